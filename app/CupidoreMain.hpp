@@ -1,0 +1,24 @@
+// The app's entry: sizes the canvas to the screen's aspect ratio, starts the display framework
+// with the root Game, keeps the device awake, pauses in the background, quits on Back.
+#pragma once
+
+#include <memory>
+
+#include "platform/device/Device.hpp"
+#include "platform/display/DisplayEngine.hpp"
+
+class CupidoreMain {
+public:
+    explicit CupidoreMain(pf::Device& device);
+    ~CupidoreMain();
+
+    pf::DisplayEngine& engine() { return *_starling; }
+
+private:
+    void onRootCreated();
+    void onKeyDown(pf::Event& e);
+
+    pf::Device& _device;
+    std::unique_ptr<pf::DisplayEngine> _starling;
+    pf::Subscription _rootSub, _deactivateSub, _activateSub, _keySub, _apiSub;
+};

@@ -1,0 +1,84 @@
+#include "app/Game.hpp"
+
+#include "app/GameConfig.hpp"
+#include "app/GameContext.hpp"
+#include "platform/device/Random.hpp"
+#include "platform/display/DisplayEngine.hpp"
+#include "platform/display/Props.hpp"
+#include "platform/tween/Owner.hpp"
+
+std::shared_ptr<Game> Game::create() {
+    std::shared_ptr<Game> g(new Game());
+    g->init();
+    return g;
+}
+
+Game::~Game() = default;
+
+std::uint32_t Game::randomColor() {
+    return COLORS[static_cast<std::size_t>(pf::Random::instance().next() * static_cast<double>(COLORS.size()))];
+}
+
+void Game::init() {
+    setName("Game");
+    const float w = static_cast<float>(GameConfig::RESOLUTION.x), h = static_cast<float>(GameConfig::RESOLUTION.y);
+    _quad1 = std::make_shared<pf::Quad>(w, h, randomColor());
+    _quad1->setName("_quad1");
+    _quad2 = std::make_shared<pf::Quad>(w, h, randomColor());
+    _quad2->setName("_quad2");
+    _quad2->setAlpha(0);
+    addChild(_quad1);
+    addChild(_quad2);
+    scheduleColorChange();
+
+    // The context listens for the stage first, so its start-up runs before the overlay is added.
+    _gameContext = std::make_unique<GameContext>(std::static_pointer_cast<pf::DisplayObjectContainer>(shared_from_this()));
+    _addedSub = addEventListener(pf::DisplayEvents::ADDED_TO_STAGE, [this](pf::Event& e) {
+        if (e.target() == this) onAddedToStage();
+    });
+
+    _loadingText = std::make_shared<pf::TextField>(720, 200, "Loading...", GameConfig::MAIN_FONT, 100, 0xFFFFFF);
+    _loadingText->setName("_loadingText");
+    _loadingText->setAutoScale(true);
+    _loadingText->setHAlign(pf::HAlign::Center);
+    _loadingText->setVAlign(pf::VAlign::Center);
+    _loadingText->setPosition(0, (h - 200) / 2);
+    _loadingText->setTouchable(false);
+    addChild(_loadingText);
+}
+
+void Game::onAddedToStage() {
+    // The circle transition overlay goes on top of everything here once it exists.
+}
+
+void Game::hideLoading() {
+    if (!_loadingText) return;
+    _loadingText->removeFromParent();
+    _loadingText.reset();
+}
+
+void Game::scheduleColorChange() {
+    auto* engine = pf::DisplayEngine::current();
+    if (!engine) return;
+    engine->juggler().delayedCall(pf::owner(this), GameConfig::colorChangeInterval, [this] { changeColor(); });
+}
+
+void Game::changeColor() {
+    // The next change is planned first, so the period is exactly the interval.
+    scheduleColorChange();
+    const bool quad1Incoming = _quad1->alpha() <= 0.0f;
+    auto incoming = quad1Incoming ? _quad1 : _quad2;
+    auto visible = quad1Incoming ? _quad2 : _quad1;
+    std::uint32_t c = randomColor();
+    while (c == visible->color()) c = randomColor();
+    incoming->setColor(c);
+    setChildIndex(visible.get(), 0);
+    auto* engine = pf::DisplayEngine::current();
+    std::weak_ptr<pf::Quad> other = visible;
+    pf::TweenOptions opts;
+    opts.onComplete = [other] {
+        if (auto o = other.lock()) o->setAlpha(0);
+    };
+    engine->juggler().tweenFromTo(pf::owner(this), pf::props::alpha(incoming), 0.0, 1.0, GameConfig::colorChangeTime,
+                                  opts);
+}

@@ -1,0 +1,20 @@
+// App-wide settings that the screens read (and, for the background timing, write).
+#pragma once
+
+#include <string>
+
+struct ResolutionPoint {
+    double x;
+    double y;
+};
+
+class GameConfig {
+public:
+    static inline std::string MAIN_FONT = "Fredoka";
+    static inline bool permanentAssetsLoaded = false;
+    // Period and length of the background colour cross-fade, in seconds.
+    static inline double colorChangeInterval = 2;
+    static inline double colorChangeTime = 1;
+    // Canvas size in logical units; y is set at start from the screen's aspect ratio.
+    static inline ResolutionPoint RESOLUTION{720, 960};
+};

@@ -1,0 +1,14 @@
+#include "app/GameContext.hpp"
+
+#include "app/StartUpCMD.hpp"
+#include "app/modules/language/controller/BootstrapLanguage.hpp"
+#include "app/modules/screenmanager/controller/BootstrapScreenManager.hpp"
+
+void GameContext::startup() {
+    // Each runs once, in this order, when start-up completes.
+    auto& commands = commandMap();
+    commands.mapEvent<BootstrapScreenManager>(STARTUP_COMPLETE, true);
+    commands.mapEvent<BootstrapLanguage>(STARTUP_COMPLETE, true);
+    commands.mapEvent<StartUpCMD>(STARTUP_COMPLETE, true);
+    pf::Context::startup();
+}

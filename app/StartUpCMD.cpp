@@ -1,0 +1,12 @@
+#include "app/StartUpCMD.hpp"
+
+#include "app/modules/resources/model/EmbedAssets.hpp"
+#include "app/modules/screenmanager/model/ScreenManagerModel.hpp"
+#include "platform/mvc/Context.hpp"
+
+void StartUpCMD::prepare() { _screenManagerModel = inject<ScreenManagerModel>(); }
+
+void StartUpCMD::execute() {
+    EmbedAssets fredoka;
+    _screenManagerModel->manager->setDisplay(contextView());
+}

@@ -1,0 +1,164 @@
+// cupidore: the app in a window, or headless on the virtual clock running a driver script.
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/CupidoreMain.hpp"
+#include "app/modules/resources/model/EmbedAssets.hpp"
+#include "platform/automation/Driver.hpp"
+#include "platform/device/Files.hpp"
+#include "platform/device/Log.hpp"
+#include "platform/device/Random.hpp"
+
+namespace {
+
+struct Options {
+    bool headless = false;
+    bool fullscreen = false;
+    int width = 540, height = 960;
+    std::string script, out = "out", log, assets, configUrl, analyticsUrl, data;
+    std::optional<std::uint64_t> seed;
+};
+
+const char* kUsage =
+    "usage: cupidore [--headless] [--size WxH] [--fullscreen] [--script FILE] [--out DIR]\n"
+    "                [--seed N] [--log FILE] [--assets DIR] [--config-url URL]\n"
+    "                [--analytics-url URL] [--data DIR]\n";
+
+bool parseSize(const std::string& s, int* w, int* h) {
+    const auto x = s.find('x');
+    if (x == std::string::npos) return false;
+    try {
+        std::size_t a = 0, b = 0;
+        const int ww = std::stoi(s.substr(0, x), &a), hh = std::stoi(s.substr(x + 1), &b);
+        if (a != x || b != s.size() - x - 1 || ww < 16 || hh < 16 || ww > 16384 || hh > 16384) return false;
+        *w = ww;
+        *h = hh;
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+// Returns an exit status when the program must stop (help, or a bad option).
+std::optional<int> parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&](std::string& into) {
+            if (i + 1 >= argc) return false;
+            into = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--help" || a == "-h") {
+            std::cout << kUsage;
+            return 0;
+        } else if (a == "--size") {
+            if (!value(v) || !parseSize(v, &o.width, &o.height)) {
+                std::cerr << "cupidore: --size needs WxH, e.g. 1080x1920\n";
+                return 2;
+            }
+        } else if (a == "--seed") {
+            if (!value(v)) {
+                std::cerr << "cupidore: --seed needs a number\n";
+                return 2;
+            }
+            try {
+                std::size_t n = 0;
+                o.seed = std::stoull(v, &n);
+                if (n != v.size()) throw std::invalid_argument(v);
+            } catch (...) {
+                std::cerr << "cupidore: --seed needs a number\n";
+                return 2;
+            }
+        } else if (a == "--script" || a == "--out" || a == "--log" || a == "--assets" || a == "--config-url" ||
+                   a == "--analytics-url" || a == "--data") {
+            if (!value(v)) {
+                std::cerr << "cupidore: " << a << " needs a value\n";
+                return 2;
+            }
+            if (a == "--script") o.script = v;
+            if (a == "--out") o.out = v;
+            if (a == "--log") o.log = v;
+            if (a == "--assets") o.assets = v;
+            if (a == "--config-url") o.configUrl = v;
+            if (a == "--analytics-url") o.analyticsUrl = v;
+            if (a == "--data") o.data = v;
+        } else {
+            std::cerr << "cupidore: unknown option " << a << "\n" << kUsage;
+            return 2;
+        }
+    }
+    return std::nullopt;
+}
+
+// The install folder: --assets, else "assets" beside the program, else the source tree's.
+std::string findAssets(const Options& o) {
+    if (!o.assets.empty()) return o.assets;
+    if (char* base = SDL_GetBasePath()) {
+        const std::filesystem::path beside = std::filesystem::path(base) / "assets";
+        SDL_free(base);
+        if (std::filesystem::is_directory(beside)) return beside.string();
+    }
+#ifdef CUPIDORE_SOURCE_ASSETS
+    return CUPIDORE_SOURCE_ASSETS;
+#else
+    return "assets";
+#endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options opt;
+    if (auto status = parse(argc, argv, opt)) return *status;
+
+    pf::Log::setCapture(!opt.script.empty());
+    if (!opt.log.empty()) pf::Log::setFile(opt.log);
+    if (opt.seed) pf::Random::instance().seed(*opt.seed);
+
+    const std::string assets = findAssets(opt);
+    if (!std::filesystem::is_directory(assets)) {
+        std::cerr << "cupidore: the install folder " << assets << " does not exist (use --assets DIR)\n";
+        return 1;
+    }
+    if (!std::filesystem::is_regular_file(std::filesystem::path(assets) / EmbedAssets::FONT_FILE)) {
+        std::cerr << "cupidore: the font " << EmbedAssets::FONT_FILE << " is missing from " << assets << "\n";
+        return 1;
+    }
+    pf::Files::setInstallDir(assets);
+    if (!opt.data.empty()) pf::Files::setDataDir(opt.data);
+
+    pf::Driver* driverPtr = nullptr;
+    std::unique_ptr<pf::Driver> driver;
+    pf::Device device({opt.headless, opt.width, opt.height, opt.fullscreen, "Cupidore"});
+    std::string error;
+    if (!device.open(&error)) {
+        std::cerr << "cupidore: cannot start: " << error << "\n";
+        return 1;
+    }
+    CupidoreMain app(device);
+    int status = 0;
+    if (!opt.script.empty()) {
+        driver = std::make_unique<pf::Driver>(device, app.engine(), opt.out);
+        driverPtr = driver.get();
+        if (!driverPtr->load(opt.script, &error)) {
+            std::cerr << "cupidore: bad script: " << error << "\n";
+            return 2;
+        }
+        status = driverPtr->run();
+    } else {
+        device.run(app.engine());
+        status = device.exitCode();
+    }
+    return status;
+}

@@ -1,0 +1,39 @@
+#include "app/modules/language/model/Eng.hpp"
+
+Eng::Eng() {
+    mainMenuHeader = "Cupidore";
+    nameMatch = "Name Match";
+    palmMatch = "Palm Match";
+    photoMatch = "Photo Match";
+    pickTest = "Pick your test";
+    test = "Test";
+    back = "Back";
+    yourPalm = "Your palm";
+    theirPalm = "Their palm";
+    yourPhoto = "Your photo";
+    theirPhoto = "Their photo";
+    yourName = "Your name";
+    theirName = "Their name";
+    camera = "Camera";
+    gallery = "Gallery";
+    select = "Select";
+    analysing = "Analysing";
+    again = "Again";
+    moreGame = "More Games";
+    facebookNotSupported = "Facebook is not supported.";
+    imageNotSupported = "Image is not supported.";
+    warning = "Warning";
+    nameMatchTitle = "Your names match XX%";
+    palmMatchTitle = "Your palms match XX%";
+    photoMatchTitle = "Your photos match XX%";
+    nameMatchInfo =
+        "A 12,000 year old linguistic algorithm traces your written destiny to match you to "
+        "your love.";
+    palmMatchInfo =
+        "A 6,000 year old plam reading algorithm traces your plam lines to match you to your "
+        "love.";
+    // Two blanks after "70", as shipped.
+    photoMatchInfo =
+        "A 70  year old photographic algorithm renders your images to match you to your love.";
+    loadingText = "Loading...";
+}

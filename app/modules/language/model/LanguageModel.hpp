@@ -1,0 +1,7 @@
+// The language model of the context: creating it selects the app's language.
+#pragma once
+
+class LanguageModel {
+  public:
+    LanguageModel();
+};

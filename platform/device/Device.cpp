@@ -1,0 +1,222 @@
+#include "platform/device/Device.hpp"
+
+#include <algorithm>
+
+#include "platform/device/Log.hpp"
+#include "platform/device/MainThreadQueue.hpp"
+
+namespace pf {
+namespace {
+Device* g_current = nullptr;
+}
+
+Device::Device(DeviceOptions options) : _opt(std::move(options)) { g_current = this; }
+
+Device::~Device() {
+    if (_renderer) SDL_DestroyRenderer(_renderer);
+    if (_surface) SDL_FreeSurface(_surface);
+    if (_window) SDL_DestroyWindow(_window);
+    if (_sdlReady) SDL_Quit();
+    if (g_current == this) g_current = nullptr;
+}
+
+Device* Device::current() { return g_current; }
+
+bool Device::open(std::string* error) {
+    auto fail = [&](const std::string& what) {
+        if (error) *error = what + ": " + SDL_GetError();
+        return false;
+    };
+    if (_opt.width <= 0 || _opt.height <= 0) {
+        if (error) *error = "the size must be positive";
+        return false;
+    }
+    // The events subsystem turns SIGINT and SIGTERM into a quit event that the loop honours.
+    const Uint32 flags = _opt.headless ? SDL_INIT_EVENTS | SDL_INIT_TIMER : SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER;
+    if (SDL_Init(flags) != 0) return fail("SDL_Init");
+    _sdlReady = true;
+    if (_opt.headless) {
+        _surface = SDL_CreateRGBSurfaceWithFormat(0, _opt.width, _opt.height, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!_surface) return fail("headless surface");
+        _renderer = SDL_CreateSoftwareRenderer(_surface);
+        if (!_renderer) return fail("software renderer");
+    } else {
+        SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
+        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+        Uint32 wflags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (_opt.fullscreen) wflags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        _window = SDL_CreateWindow(_opt.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, _opt.width,
+                                   _opt.height, wflags);
+        if (!_window) return fail("SDL_CreateWindow");
+        _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+        if (!_renderer) return fail("SDL_CreateRenderer");
+    }
+    _lastTicks = SDL_GetPerformanceCounter();
+    return true;
+}
+
+int Device::screenWidth() const {
+    if (_window) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(_renderer, &w, &h);
+        return w;
+    }
+    return _opt.width;
+}
+
+int Device::screenHeight() const {
+    if (_window) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(_renderer, &w, &h);
+        return h;
+    }
+    return _opt.height;
+}
+
+std::string Device::rendererName() const {
+    SDL_RendererInfo info{};
+    if (_renderer && SDL_GetRendererInfo(_renderer, &info) == 0 && info.name) return info.name;
+    return "none";
+}
+
+void Device::keepAwake() { SDL_DisableScreenSaver(); }
+
+bool Device::openURL(const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) != 0) {
+        log("Device: cannot open link: " + std::string(SDL_GetError()));
+        return false;
+    }
+    return true;
+}
+
+void Device::exit(int code) {
+    if (_exitRequested) return;
+    _exitRequested = true;
+    _exitCode = code;
+}
+
+void Device::setActive(bool active) {
+    if (active == _active) return;
+    _active = active;
+    dispatchEventWith(active ? ACTIVATE : DEACTIVATE);
+}
+
+void Device::handleEvent(const SDL_Event& ev, FrameClient& client) {
+    // Mouse positions come in window points; drawing is in device pixels (they differ on HiDPI).
+    int winW = _opt.width, winH = _opt.height;
+    if (_window) SDL_GetWindowSize(_window, &winW, &winH);
+    const auto px = [&](int x) { return static_cast<float>(x) * screenWidth() / std::max(1, winW); };
+    const auto py = [&](int y) { return static_cast<float>(y) * screenHeight() / std::max(1, winH); };
+    switch (ev.type) {
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING:
+            exit(0);
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            setActive(false);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            setActive(true);
+            break;
+        case SDL_WINDOWEVENT:
+            if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) setActive(false);
+            if (ev.window.event == SDL_WINDOWEVENT_RESTORED) setActive(true);
+            if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) client.resized(screenWidth(), screenHeight());
+            if (ev.window.event == SDL_WINDOWEVENT_EXPOSED) client.redrawNeeded();
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            client.renderTargetsLost();
+            break;
+        case SDL_KEYDOWN: {
+            const SDL_Keycode k = ev.key.keysym.sym;
+            const int code = (k == SDLK_AC_BACK || k == SDLK_ESCAPE) ? KEY_BACK : static_cast<int>(k);
+            KeyEvent ke(KEY_DOWN, code);
+            dispatchEvent(ke);
+            break;
+        }
+        case SDL_TEXTINPUT: {
+            TextInputEvent te(TEXT_INPUT, ev.text.text);
+            dispatchEvent(te);
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+            if (ev.button.button == SDL_BUTTON_LEFT && !_fingerDown) {
+                _mouseDown = true;
+                client.pointer(PointerPhase::Down, px(ev.button.x),
+                               py(ev.button.y));
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (_mouseDown) {
+                client.pointer(PointerPhase::Move, px(ev.motion.x),
+                               py(ev.motion.y));
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (ev.button.button == SDL_BUTTON_LEFT && _mouseDown) {
+                _mouseDown = false;
+                client.pointer(PointerPhase::Up, px(ev.button.x),
+                               py(ev.button.y));
+            }
+            break;
+        // One touch point at a time: the first finger down owns the touch until it lifts.
+        case SDL_FINGERDOWN:
+            if (!_fingerDown && !_mouseDown) {
+                _fingerDown = true;
+                _finger = ev.tfinger.fingerId;
+                client.pointer(PointerPhase::Down, ev.tfinger.x * screenWidth(), ev.tfinger.y * screenHeight());
+            }
+            break;
+        case SDL_FINGERMOTION:
+            if (_fingerDown && ev.tfinger.fingerId == _finger) {
+                client.pointer(PointerPhase::Move, ev.tfinger.x * screenWidth(), ev.tfinger.y * screenHeight());
+            }
+            break;
+        case SDL_FINGERUP:
+            if (_fingerDown && ev.tfinger.fingerId == _finger) {
+                _fingerDown = false;
+                client.pointer(PointerPhase::Up, ev.tfinger.x * screenWidth(), ev.tfinger.y * screenHeight());
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void Device::runFrame(FrameClient& client) {
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+        handleEvent(ev, client);
+        if (_exitRequested) return;
+    }
+    MainThreadQueue::instance().drain();
+    if (_exitRequested) return;
+    double dt = FIXED_STEP;
+    if (!_opt.headless) {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        dt = static_cast<double>(now - _lastTicks) / static_cast<double>(SDL_GetPerformanceFrequency());
+        _lastTicks = now;
+        // A long stall (a debugger, a slow first frame) must not jump animations to their end.
+        dt = std::min(dt, 0.1);
+    }
+    _appTime += dt;
+    client.advance(dt);
+    if (_exitRequested) return;
+    if (!_opt.headless && client.wantsRender()) {
+        client.render(_renderer, screenWidth(), screenHeight());
+        SDL_RenderPresent(_renderer);
+        ++_presented;
+    } else if (!_opt.headless) {
+        // Nothing changed: no frame is drawn; wait a frame's time for input instead.
+        SDL_WaitEventTimeout(nullptr, 16);
+    }
+}
+
+void Device::run(FrameClient& client) {
+    while (!_exitRequested) runFrame(client);
+}
+
+}  // namespace pf

@@ -1,0 +1,124 @@
+// The device runtime: the SDL window (or a headless surface), the frame loop and its clock,
+// lifecycle and key notices, keep-awake, exiting and opening links. It knows nothing of what
+// is drawn: a FrameClient receives input and frames and draws them.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/events/EventDispatcher.hpp"
+
+namespace pf {
+
+struct DeviceOptions {
+    bool headless = false;
+    int width = 540;   // device pixels
+    int height = 960;
+    bool fullscreen = false;
+    std::string title = "App";
+};
+
+enum class PointerPhase { Down, Move, Up };
+
+class FrameClient {
+public:
+    virtual ~FrameClient() = default;
+    virtual void pointer(PointerPhase phase, float deviceX, float deviceY) = 0;
+    virtual void resized(int deviceWidth, int deviceHeight) = 0;
+    virtual void advance(double seconds) = 0;
+    virtual bool wantsRender() const = 0;
+    virtual void render(SDL_Renderer* renderer, int deviceWidth, int deviceHeight) = 0;
+    // The renderer lost its textures (GPU context loss); they must be uploaded again.
+    virtual void renderTargetsLost() {}
+    // The surface must be drawn again although nothing changed (the window was uncovered).
+    virtual void redrawNeeded() {}
+};
+
+class KeyEvent : public Event {
+public:
+    KeyEvent(const std::string& type, int keyCode) : Event(type), _keyCode(keyCode) {}
+    int keyCode() const { return _keyCode; }
+
+private:
+    int _keyCode;
+};
+
+// Text typed into the focused field (from the keyboard, an input method or the driver).
+class TextInputEvent : public Event {
+public:
+    TextInputEvent(const std::string& type, std::string text) : Event(type), _text(std::move(text)) {}
+    const std::string& text() const { return _text; }
+
+private:
+    std::string _text;
+};
+
+class Device : public EventDispatcher {
+public:
+    static inline const std::string ACTIVATE = "activate";
+    static inline const std::string DEACTIVATE = "deactivate";
+    static inline const std::string KEY_DOWN = "keyDown";
+    static inline const std::string TEXT_INPUT = "textInput";
+    // Key code of the device's Back key (and of Escape on the desktop).
+    static constexpr int KEY_BACK = 16777238;
+    static constexpr double FIXED_STEP = 1.0 / 60.0;
+
+    explicit Device(DeviceOptions options);
+    ~Device() override;
+    Device(const Device&) = delete;
+    Device& operator=(const Device&) = delete;
+
+    // Opens the window or the headless surface; false with a message on failure.
+    bool open(std::string* error);
+    static Device* current();
+
+    bool headless() const { return _opt.headless; }
+    // The full-screen size in device pixels (the window's drawable size on the desktop).
+    int screenWidth() const;
+    int screenHeight() const;
+    SDL_Renderer* renderer() const { return _renderer; }
+    SDL_Surface* headlessSurface() const { return _surface; }
+    std::string rendererName() const;
+
+    // Keeps the screen from dimming or locking while the app runs.
+    void keepAwake();
+    // Hands a link to the system to open. False when the system refused it.
+    bool openURL(const std::string& url);
+    // Ends the app at the end of the current turn of the loop.
+    void exit(int code = 0);
+    bool exitRequested() const { return _exitRequested; }
+    int exitCode() const { return _exitCode; }
+    bool active() const { return _active; }
+
+    // One turn of the loop: input and lifecycle, completions, time, and (in a window) drawing.
+    // Headless, time advances by exactly FIXED_STEP and nothing is presented.
+    void runFrame(FrameClient& client);
+    // Turns until exit is asked for (window mode paces itself on vsync or a short sleep).
+    void run(FrameClient& client);
+    // Seconds of app time advanced so far.
+    double appTime() const { return _appTime; }
+    long long framesPresented() const { return _presented; }
+
+private:
+    void handleEvent(const SDL_Event& ev, FrameClient& client);
+    void setActive(bool active);
+
+    DeviceOptions _opt;
+    SDL_Window* _window = nullptr;
+    SDL_Renderer* _renderer = nullptr;
+    SDL_Surface* _surface = nullptr;
+    bool _sdlReady = false;
+    bool _active = true;
+    bool _exitRequested = false;
+    int _exitCode = 0;
+    bool _mouseDown = false;
+    SDL_FingerID _finger = 0;
+    bool _fingerDown = false;
+    Uint64 _lastTicks = 0;
+    double _appTime = 0;
+    long long _presented = 0;
+};
+
+}  // namespace pf

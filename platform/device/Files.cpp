@@ -1,0 +1,312 @@
+#include "platform/device/Files.hpp"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+
+#include "platform/device/Log.hpp"
+
+namespace fs = std::filesystem;
+
+namespace pf {
+namespace {
+
+struct Settings {
+    std::mutex mutex;
+    std::optional<std::string> installDir;
+    std::optional<std::string> dataDir;
+    bool dataDirReady = false;
+};
+
+Settings& settings() {
+    static Settings s;
+    return s;
+}
+
+std::string defaultInstallDir() {
+    if (char* base = SDL_GetBasePath()) {
+        fs::path beside = fs::path(base) / "assets";
+        SDL_free(base);
+        std::error_code ec;
+        if (fs::is_directory(beside, ec)) return beside.string();
+    }
+    return "assets";
+}
+
+std::string defaultDataDir() {
+    if (char* pref = SDL_GetPrefPath("", "cupidore")) {
+        std::string dir = pref;
+        SDL_free(pref);
+        return dir;
+    }
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+        return (fs::path(xdg) / "cupidore").string();
+    }
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        return (fs::path(home) / ".local" / "share" / "cupidore").string();
+    }
+    return "cupidore-data";
+}
+
+std::optional<std::string> readWholeFile(const fs::path& path) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return data;
+}
+
+std::optional<fs::path> installPath(const std::string& relativePath) {
+    if (!Files::isSafeRelativePath(relativePath)) return std::nullopt;
+    return fs::path(Files::installDir()) / relativePath;
+}
+
+// Callbacks of asynchronous reads wait here, on the main thread, while the worker only
+// carries an id; a dropped read thus never destroys an app object on the worker.
+struct PendingReads {
+    std::mutex mutex;
+    std::uint64_t nextId = 0;
+    std::unordered_map<std::uint64_t, Files::ReadCallback> callbacks;
+
+    std::uint64_t add(Files::ReadCallback done) {
+        std::lock_guard lock(mutex);
+        callbacks.emplace(++nextId, std::move(done));
+        return nextId;
+    }
+    void finish(std::uint64_t id, std::optional<std::string> data) {
+        Files::ReadCallback done;
+        {
+            std::lock_guard lock(mutex);
+            auto it = callbacks.find(id);
+            if (it == callbacks.end()) return;
+            done = std::move(it->second);
+            callbacks.erase(it);
+        }
+        if (done) done(std::move(data));
+    }
+};
+
+PendingReads& pendingReads() {
+    static auto* reads = new PendingReads();
+    return *reads;
+}
+
+std::function<void()> deliverRead(std::uint64_t id, std::optional<std::string> data) {
+    return [id, data = std::move(data)]() mutable { pendingReads().finish(id, std::move(data)); };
+}
+
+// One thread for the asynchronous reads of the install folder, stopped and joined at exit.
+class FileWorker {
+  public:
+    struct Job {
+        std::optional<fs::path> path;
+        std::uint64_t id = 0;
+        MainThreadQueue::Poster poster;
+        MainThreadQueue::WorkToken token;
+    };
+
+    static FileWorker& instance() {
+        static FileWorker* worker = [] {
+            auto* w = new FileWorker();
+            std::atexit([] { FileWorker::instance().stop(); });
+            return w;
+        }();
+        return *worker;
+    }
+
+    void submit(Job job) {
+        std::lock_guard lock(_mutex);
+        if (_stopping) return;
+        _jobs.push_back(std::move(job));
+        _wake.notify_one();
+    }
+
+  private:
+    FileWorker() : _thread([this] { run(); }) {}
+
+    void stop() {
+        {
+            std::lock_guard lock(_mutex);
+            _stopping = true;
+        }
+        _wake.notify_one();
+        if (_thread.joinable()) _thread.join();
+        _jobs.clear();
+    }
+
+    void run() {
+        for (;;) {
+            Job job;
+            {
+                std::unique_lock lock(_mutex);
+                _wake.wait(lock, [this] { return _stopping || !_jobs.empty(); });
+                if (_stopping) return;
+                job = std::move(_jobs.front());
+                _jobs.pop_front();
+            }
+            std::optional<std::string> data;
+            if (job.path) data = readWholeFile(*job.path);
+            job.poster.post(deliverRead(job.id, std::move(data)), std::move(job.token));
+        }
+    }
+
+    std::mutex _mutex;
+    std::condition_variable _wake;
+    std::deque<Job> _jobs;
+    bool _stopping = false;
+    std::thread _thread;
+};
+
+bool writeAll(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+void syncDir(const fs::path& dir) {
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+}  // namespace
+
+void Files::setInstallDir(const std::string& path) {
+    std::lock_guard lock(settings().mutex);
+    settings().installDir = path;
+}
+
+std::string Files::installDir() {
+    auto& s = settings();
+    std::lock_guard lock(s.mutex);
+    if (!s.installDir) s.installDir = defaultInstallDir();
+    return *s.installDir;
+}
+
+void Files::setDataDir(const std::string& path) {
+    std::lock_guard lock(settings().mutex);
+    settings().dataDir = path;
+    settings().dataDirReady = false;
+}
+
+std::string Files::dataDir() {
+    auto& s = settings();
+    std::lock_guard lock(s.mutex);
+    if (!s.dataDir) s.dataDir = defaultDataDir();
+    if (!s.dataDirReady) {
+        std::error_code ec;
+        fs::create_directories(*s.dataDir, ec);
+        if (ec) {
+            log("Files: cannot create the data folder " + *s.dataDir + ": " + ec.message());
+        } else {
+            s.dataDirReady = true;
+        }
+    }
+    return *s.dataDir;
+}
+
+bool Files::isSafeRelativePath(const std::string& path) {
+    if (path.empty() || path.front() == '/' || path.find('\0') != std::string::npos) return false;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        if (path.compare(start, end - start, "..") == 0) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+std::optional<std::string> Files::readInstallFile(const std::string& relativePath) {
+    auto path = installPath(relativePath);
+    if (!path) return std::nullopt;
+    return readWholeFile(*path);
+}
+
+void Files::readInstallFileAsync(const std::string& relativePath, ReadCallback done,
+                                 MainThreadQueue& queue) {
+    const std::uint64_t id = pendingReads().add(std::move(done));
+    auto path = installPath(relativePath);
+    if (!path) {
+        // Still answered through the queue, so the caller sees one behaviour for every path.
+        queue.post(deliverRead(id, std::nullopt), queue.beginWork());
+        return;
+    }
+    FileWorker::instance().submit({std::move(path), id, queue.poster(), queue.beginWork()});
+}
+
+std::vector<std::string> Files::listInstallDir(const std::string& relativeDir) {
+    std::vector<std::string> names;
+    fs::path dir = installDir();
+    if (!relativeDir.empty()) {
+        if (!isSafeRelativePath(relativeDir)) return names;
+        dir /= relativeDir;
+    }
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code typeError;
+        if (it->is_regular_file(typeError)) names.push_back(it->path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::optional<std::string> Files::readDataFile(const std::string& name) {
+    if (!isSafeRelativePath(name)) return std::nullopt;
+    return readWholeFile(fs::path(dataDir()) / name);
+}
+
+bool Files::writeDataFileAtomic(const std::string& name, const std::string& bytes) {
+    if (!isSafeRelativePath(name)) return false;
+    const fs::path target = fs::path(dataDir()) / name;
+    const fs::path folder = target.parent_path();
+    const std::string fileName = target.filename().string();
+    if (fileName.empty() || fileName == ".") return false;
+
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    std::string temp = (folder / ("." + fileName + ".XXXXXX")).string();
+    int fd = ::mkstemp(temp.data());
+    if (fd < 0) {
+        log("Files: cannot write " + name + ": " + std::strerror(errno));
+        return false;
+    }
+    int error = 0;
+    if (!writeAll(fd, bytes) || ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
+    if (error == 0) {
+        syncDir(folder);
+        return true;
+    }
+    log("Files: cannot write " + name + ": " + std::strerror(error));
+    ::unlink(temp.c_str());
+    return false;
+}
+
+}  // namespace pf

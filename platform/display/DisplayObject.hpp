@@ -1,0 +1,115 @@
+// The display tree: every visible thing is a DisplayObject held by shared_ptr; a container
+// owns its children and a child keeps a plain back pointer to its parent.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/display/Geometry.hpp"
+#include "platform/events/EventDispatcher.hpp"
+
+namespace pf {
+
+class DisplayObjectContainer;
+class Stage;
+class RenderSupport;
+
+// Event types of the display tree.
+struct DisplayEvents {
+    static inline const std::string ADDED = "added";                        // bubbles
+    static inline const std::string ADDED_TO_STAGE = "addedToStage";        // to each object
+    static inline const std::string REMOVED = "removed";                    // bubbles
+    static inline const std::string REMOVED_FROM_STAGE = "removedFromStage";  // to each object
+    static inline const std::string TRIGGERED = "triggered";                // buttons, bubbles
+    static inline const std::string RESIZE = "resize";                      // stage
+    static inline const std::string TOUCH = "touch";                        // bubbles
+};
+
+class DisplayObject : public EventDispatcher, public std::enable_shared_from_this<DisplayObject> {
+public:
+    DisplayObject();
+    ~DisplayObject() override;
+
+    float x() const { return _x; }
+    float y() const { return _y; }
+    float pivotX() const { return _pivotX; }
+    float pivotY() const { return _pivotY; }
+    float scaleX() const { return _scaleX; }
+    float scaleY() const { return _scaleY; }
+    float rotation() const { return _rotation; }  // radians
+    float alpha() const { return _alpha; }
+    bool visible() const { return _visible; }
+    bool touchable() const { return _touchable; }
+    const std::string& name() const { return _name; }
+
+    void setX(float v);
+    void setY(float v);
+    void setPosition(float x, float y);
+    void setPivotX(float v);
+    void setPivotY(float v);
+    void setPivot(float x, float y);
+    void setScaleX(float v);
+    void setScaleY(float v);
+    void setScale(float v);
+    void setRotation(float radians);
+    void setAlpha(float v);
+    void setVisible(bool v);
+    void setTouchable(bool v) { _touchable = v; }
+    void setName(std::string n) { _name = std::move(n); }
+
+    // Size in the parent's space (scaled bounds); setting it changes the scale.
+    float width() const;
+    float height() const;
+    void setWidth(float w);
+    void setHeight(float h);
+
+    // Bounds in the space of targetSpace (nullptr: the root of the tree / the canvas).
+    Rect getBounds(const DisplayObject* targetSpace) const;
+    // Bounds in the object's own space, before its transform.
+    virtual Rect localBounds() const = 0;
+
+    Matrix transformationMatrix() const;
+    // From local space to the space of targetSpace (nullptr: the tree's root).
+    Matrix transformationMatrixTo(const DisplayObject* targetSpace) const;
+    Point localToGlobal(Point p) const;
+    Point globalToLocal(Point p) const;
+
+    // The topmost object under a point given in local space, honouring visible and touchable.
+    virtual DisplayObject* hitTest(Point local);
+
+    DisplayObjectContainer* parent() const { return _parent; }
+    const DisplayObject* root() const;
+    Stage* stage();
+    const Stage* stage() const;
+    bool isOnStage() const { return stage() != nullptr; }
+    // Takes this object out of its parent, if it has one.
+    void removeFromParent();
+
+    // Bubbles up the parent chain when the event bubbles.
+    void dispatchEvent(Event& event) override;
+    // Sends a non-bubbling event to this object and every descendant.
+    void broadcastEvent(Event& event);
+
+    virtual void render(RenderSupport& support, const Matrix& parentMatrix, float parentAlpha) = 0;
+
+    // Bumped on every change that may alter the picture; the renderer skips frames without one.
+    static std::uint64_t sceneVersion();
+    static void markSceneChanged();
+
+protected:
+    friend class DisplayObjectContainer;
+    void setParent(DisplayObjectContainer* p) { _parent = p; }
+    virtual void collectSubtree(std::vector<std::shared_ptr<DisplayObject>>& out);
+
+private:
+    float _x = 0, _y = 0, _pivotX = 0, _pivotY = 0, _scaleX = 1, _scaleY = 1, _rotation = 0;
+    float _alpha = 1;
+    bool _visible = true, _touchable = true;
+    std::string _name;
+    DisplayObjectContainer* _parent = nullptr;
+};
+
+using DisplayObjectPtr = std::shared_ptr<DisplayObject>;
+
+}  // namespace pf

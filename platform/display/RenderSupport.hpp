@@ -1,0 +1,39 @@
+// Draws the display tree's primitives with an SDL renderer and counts the draw calls.
+// Pictures go through SDL_RenderCopyExF (rotation and mirroring included) and plain
+// rectangles through SDL_RenderFillRectF; geometry is used only for rotated rectangles.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+#include "platform/display/Geometry.hpp"
+#include "platform/display/Texture.hpp"
+
+namespace pf {
+
+class RenderSupport {
+public:
+    explicit RenderSupport(SDL_Renderer* renderer) : _renderer(renderer) {}
+
+    SDL_Renderer* renderer() const { return _renderer; }
+    // Device pixels per canvas unit of the frame being drawn (text renders at this density).
+    float contentScale() const { return _contentScale; }
+    void setContentScale(float s) { _contentScale = s; }
+
+    void beginFrame(std::uint32_t clearRgb);
+    // A w × h rectangle of the local space of `m`, in a 0xRRGGBB colour.
+    void fillRect(const Matrix& m, float w, float h, std::uint32_t rgb, float alpha);
+    // The texture over the local rectangle (0, 0, w, h) of `m`, tinted by a 0xRRGGBB colour.
+    void drawTexture(const Matrix& m, const Texture& texture, float w, float h, float alpha,
+                     std::uint32_t tintRgb = 0xFFFFFF);
+
+    int drawCalls() const { return _drawCalls; }
+
+private:
+    SDL_Renderer* _renderer;
+    float _contentScale = 1.0f;
+    int _drawCalls = 0;
+};
+
+}  // namespace pf

@@ -1,0 +1,32 @@
+// An off-screen texture that display objects can be drawn into. It draws on the CPU with a
+// software renderer of its own, so it works the same with any screen renderer and headless,
+// and the result is an ordinary picture.
+#pragma once
+
+#include <memory>
+
+#include "platform/display/DisplayObject.hpp"
+#include "platform/display/Texture.hpp"
+
+namespace pf {
+
+class RenderTexture {
+public:
+    // Size in canvas units; `scale` pixels per unit.
+    RenderTexture(float width, float height, float scale = 1.0f);
+
+    // Draws the object with its own transform (or `matrix` in its place), relative to the
+    // texture's top-left corner.
+    void draw(DisplayObject& object, const Matrix* matrix = nullptr, float alpha = 1.0f);
+    void clear();
+    TexturePtr texture() const { return _texture; }
+    float width() const { return _texture->width(); }
+    float height() const { return _texture->height(); }
+
+private:
+    std::shared_ptr<TextureData> _data;
+    TexturePtr _texture;
+    float _scale;
+};
+
+}  // namespace pf

@@ -1,0 +1,38 @@
+// The root of the display tree: a canvas of fixed logical size. It routes touches to the
+// object under the finger and announces resizes of the device surface.
+#pragma once
+
+#include <memory>
+
+#include "platform/display/DisplayObjectContainer.hpp"
+#include "platform/display/TouchEvent.hpp"
+
+namespace pf {
+
+class Stage : public DisplayObjectContainer {
+public:
+    Stage(float width, float height);
+
+    float stageWidth() const { return _w; }
+    float stageHeight() const { return _h; }
+    void setStageSize(float w, float h);
+    std::uint32_t color() const { return _color; }
+    void setColor(std::uint32_t rgb) { _color = rgb; }
+
+    // A touch at a canvas point. A began touch picks its target; its moves and end follow it.
+    void processTouch(TouchPhase phase, float x, float y);
+    // Tells listeners that the device surface is now width × height pixels.
+    void announceResize(int width, int height);
+
+    // The stage itself answers where no child does.
+    DisplayObject* hitTest(Point local) override;
+    Rect localBounds() const override { return {0, 0, _w, _h}; }
+
+private:
+    float _w, _h;
+    std::uint32_t _color = 0x000000;
+    std::weak_ptr<DisplayObject> _touchTarget;
+    bool _touching = false;
+};
+
+}  // namespace pf

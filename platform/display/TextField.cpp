@@ -1,0 +1,262 @@
+#include "platform/display/TextField.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/device/Log.hpp"
+#include "platform/display/Fonts.hpp"
+#include "platform/display/RenderSupport.hpp"
+
+namespace pf {
+namespace {
+float measure(TTF_Font* f, const std::string& s) {
+    int w = 0, h = 0;
+    if (s.empty() || TTF_SizeUTF8(f, s.c_str(), &w, &h) != 0) return 0;
+    return static_cast<float>(w);
+}
+// Byte length of the UTF-8 character starting at i.
+std::size_t charLen(const std::string& s, std::size_t i) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    std::size_t n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : 4;
+    return std::min(n, s.size() - i);
+}
+}  // namespace
+
+TextField::TextField(float width, float height, std::string text, std::string fontName, float fontSize,
+                     std::uint32_t color, bool bold)
+    : _text(sanitizeUtf8(text)), _font(std::move(fontName)), _size(fontSize), _color(color & 0xFFFFFF),
+      _bold(bold), _w(width), _h(height) {}
+
+TextField::~TextField() = default;
+
+void TextField::invalidate() {
+    _layoutValid = false;
+    _cacheValid = false;
+    markSceneChanged();
+}
+
+void TextField::setText(std::string text) {
+    text = sanitizeUtf8(text);
+    if (text == _text) return;
+    _text = std::move(text);
+    invalidate();
+}
+void TextField::setFontName(std::string name) {
+    if (name == _font) return;
+    _font = std::move(name);
+    _warnedFont = false;
+    invalidate();
+}
+void TextField::setFontSize(float size) {
+    if (size == _size) return;
+    _size = size;
+    invalidate();
+}
+void TextField::setColor(std::uint32_t rgb) {
+    rgb &= 0xFFFFFF;
+    if (rgb == _color) return;
+    _color = rgb;
+    markSceneChanged();
+}
+void TextField::setBold(bool b) {
+    if (b == _bold) return;
+    _bold = b;
+    invalidate();
+}
+void TextField::setHAlign(HAlign a) {
+    if (a == _hAlign) return;
+    _hAlign = a;
+    invalidate();
+}
+void TextField::setVAlign(VAlign a) {
+    if (a == _vAlign) return;
+    _vAlign = a;
+    invalidate();
+}
+void TextField::setAutoScale(bool on) {
+    if (on == _autoScale) return;
+    _autoScale = on;
+    invalidate();
+}
+void TextField::setAutoSize(AutoSize a) {
+    if (a == _autoSize) return;
+    _autoSize = a;
+    invalidate();
+    layout();
+}
+void TextField::setBoxSize(float w, float h) {
+    if (w == _w && h == _h) return;
+    _w = w;
+    _h = h;
+    invalidate();
+}
+
+Rect TextField::textBounds() {
+    layout();
+    return _textBounds;
+}
+
+float TextField::effectiveFontSize() {
+    layout();
+    return static_cast<float>(_usedSize);
+}
+
+std::vector<TextField::Line> TextField::wrap(int pixelSize, float maxWidth, bool wrapLines) const {
+    std::vector<Line> lines;
+    TTF_Font* f = Fonts::get(_font, pixelSize, _bold);
+    if (!f) return lines;
+    std::size_t start = 0;
+    while (start <= _text.size()) {
+        std::size_t nl = _text.find('\n', start);
+        if (nl == std::string::npos) nl = _text.size();
+        std::string para = _text.substr(start, nl - start);
+        if (!para.empty() && para.back() == '\r') para.pop_back();
+        if (!wrapLines || measure(f, para) <= maxWidth) {
+            lines.push_back({para, measure(f, para)});
+        } else {
+            // Greedy word wrap; a word wider than the box is broken between characters.
+            std::string cur;
+            std::size_t i = 0;
+            while (i < para.size()) {
+                std::size_t sp = para.find(' ', i);
+                if (sp == std::string::npos) sp = para.size();
+                const std::string word = para.substr(i, sp - i);
+                const std::string trial = cur.empty() ? word : cur + " " + word;
+                if (measure(f, trial) <= maxWidth) {
+                    cur = trial;
+                } else {
+                    if (!cur.empty()) lines.push_back({cur, measure(f, cur)});
+                    cur.clear();
+                    std::string piece;
+                    for (std::size_t k = 0; k < word.size();) {
+                        const std::size_t cl = charLen(word, k);
+                        const std::string next = piece + word.substr(k, cl);
+                        if (!piece.empty() && measure(f, next) > maxWidth) {
+                            lines.push_back({piece, measure(f, piece)});
+                            piece = word.substr(k, cl);
+                        } else {
+                            piece = next;
+                        }
+                        k += cl;
+                    }
+                    cur = piece;
+                }
+                i = sp + 1;
+            }
+            lines.push_back({cur, measure(f, cur)});
+        }
+        if (nl == _text.size()) break;
+        start = nl + 1;
+    }
+    return lines;
+}
+
+void TextField::layout() {
+    if (_layoutValid) return;
+    _layoutValid = true;
+    _lines.clear();
+    _textBounds = {};
+    int size = std::max(1, static_cast<int>(std::lround(_size)));
+    if (!Fonts::has(_font)) {
+        // Laid out again once the font is there.
+        if (!_warnedFont) log("TextField: unknown font \"" + _font + "\"");
+        _warnedFont = true;
+        _usedSize = size;
+        _layoutValid = false;
+        return;
+    }
+    const bool growH = _autoSize == AutoSize::Horizontal || _autoSize == AutoSize::Both;
+    const bool growV = _autoSize == AutoSize::Vertical || _autoSize == AutoSize::Both;
+    const float maxW = _w - 2 * GUTTER, maxH = _h - 2 * GUTTER;
+    auto linesAt = [&](int s) { return wrap(s, maxW, !growH); };
+    auto heightOf = [&](int s, std::size_t n) {
+        TTF_Font* f = Fonts::get(_font, s, _bold);
+        return static_cast<float>(TTF_FontLineSkip(f)) * static_cast<float>(std::max<std::size_t>(n, 1));
+    };
+    auto widest = [](const std::vector<Line>& ls) {
+        float w = 0;
+        for (const auto& l : ls) w = std::max(w, l.width);
+        return w;
+    };
+    auto lines = linesAt(size);
+    if (_autoScale && !(growH && growV)) {
+        auto fits = [&](int s, const std::vector<Line>& ls) {
+            return (growH || widest(ls) <= maxW) && (growV || heightOf(s, ls.size()) <= maxH);
+        };
+        if (!fits(size, lines)) {
+            // The largest size that fits: fitting is monotonic in size for all practical text.
+            int lo = 1, hi = size - 1;
+            int best = 1;
+            while (lo <= hi) {
+                const int mid = (lo + hi) / 2;
+                if (fits(mid, linesAt(mid))) {
+                    best = mid;
+                    lo = mid + 1;
+                } else {
+                    hi = mid - 1;
+                }
+            }
+            size = best;
+            lines = linesAt(size);
+        }
+    }
+    _usedSize = size;
+    _lines = std::move(lines);
+    TTF_Font* f = Fonts::get(_font, size, _bold);
+    _lineHeight = static_cast<float>(TTF_FontLineSkip(f));
+    const float textW = widest(_lines);
+    const float textH = _lineHeight * static_cast<float>(_lines.size());
+    if (growH) _w = textW + 2 * GUTTER;
+    if (growV) _h = textH + 2 * GUTTER;
+    const float innerW = _w - 2 * GUTTER, innerH = _h - 2 * GUTTER;
+    float top = GUTTER;
+    if (_vAlign == VAlign::Center) top = GUTTER + (innerH - textH) / 2;
+    if (_vAlign == VAlign::Bottom) top = GUTTER + innerH - textH;
+    float left = GUTTER;
+    if (_hAlign == HAlign::Center) left = GUTTER + (innerW - textW) / 2;
+    if (_hAlign == HAlign::Right) left = GUTTER + innerW - textW;
+    _textBounds = _lines.empty() || textW <= 0 ? Rect{left, top, 0, 0} : Rect{left, top, textW, textH};
+}
+
+void TextField::render(RenderSupport& support, const Matrix& m, float alpha) {
+    layout();
+    if (_lines.empty() || _w <= 0 || _h <= 0) return;
+    const float scale = support.contentScale();
+    if (!_cacheValid || _cacheScale != scale) {
+        _cacheValid = true;
+        _cacheScale = scale;
+        _cache.reset();
+        const int pw = std::max(1, static_cast<int>(std::ceil(_w * scale)));
+        const int ph = std::max(1, static_cast<int>(std::ceil(_h * scale)));
+        TTF_Font* f = Fonts::get(_font, std::max(1, static_cast<int>(std::lround(_usedSize * scale))), _bold);
+        if (!f) return;
+        SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, pw, ph, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!canvas) return;
+        SDL_FillRect(canvas, nullptr, 0);
+        const float innerW = _w - 2 * GUTTER;
+        for (std::size_t i = 0; i < _lines.size(); ++i) {
+            const auto& line = _lines[i];
+            if (line.text.empty()) continue;
+            SDL_Surface* s = TTF_RenderUTF8_Blended(f, line.text.c_str(), SDL_Color{255, 255, 255, 255});
+            if (!s) continue;
+            // Place each line by its measured position in canvas units; the pixel-size font's
+            // own width is centred on it so that alignment holds at every density.
+            float lx = GUTTER;
+            const float lw = static_cast<float>(s->w) / scale;
+            if (_hAlign == HAlign::Center) lx = GUTTER + (innerW - lw) / 2;
+            if (_hAlign == HAlign::Right) lx = GUTTER + innerW - lw;
+            const float ly = _textBounds.y + _lineHeight * static_cast<float>(i);
+            SDL_Rect dst{static_cast<int>(std::lround(lx * scale)), static_cast<int>(std::lround(ly * scale)), s->w,
+                         s->h};
+            SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);  // keep straight alpha
+            SDL_BlitSurface(s, nullptr, canvas, &dst);
+            SDL_FreeSurface(s);
+        }
+        _cache = std::make_shared<TextureData>(canvas);
+    }
+    if (!_cache) return;
+    Texture t(_cache, scale);
+    support.drawTexture(m, t, _w, _h, alpha, _color);
+}
+
+}  // namespace pf

@@ -1,0 +1,31 @@
+# The Debian packages the build, the tests and the tools need; sourced by scripts/run and
+# scripts/test. Installs what is missing when run as root; otherwise prints the one line to run.
+CUPIDORE_PACKAGES=(
+  build-essential cmake ninja-build pkg-config git
+  libsdl2-dev libsdl2-ttf-dev libturbojpeg0-dev libpng-dev libexif-dev
+  libcurl4-openssl-dev nlohmann-json3-dev libsqlite3-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev python3 ca-certificates
+)
+
+cupidore_install_packages() {
+  local missing=()
+  local p
+  for p in "${CUPIDORE_PACKAGES[@]}" "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$p")
+    fi
+  done
+  if [ ${#missing[@]} -eq 0 ]; then
+    return 0
+  fi
+  if [ "$(id -u)" -eq 0 ]; then
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq && apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  else
+    echo "Some packages are missing. Run:"
+    echo "  sudo apt-get install -y ${missing[*]}"
+    exit 1
+  fi
+}

@@ -1,0 +1,13 @@
+# Runs the app headless on a script and checks its exit status (and that it said why on stderr).
+set(extra)
+if(ASSETS)
+  set(extra --assets ${ASSETS})
+endif()
+execute_process(COMMAND ${CUPIDORE} --headless --size 540x960 --script ${SCRIPT} ${extra}
+                RESULT_VARIABLE status ERROR_VARIABLE err OUTPUT_QUIET)
+if(NOT status EQUAL EXPECT_STATUS)
+  message(FATAL_ERROR "exit status ${status}, expected ${EXPECT_STATUS}; stderr:\n${err}")
+endif()
+if(err STREQUAL "")
+  message(FATAL_ERROR "nothing on stderr")
+endif()

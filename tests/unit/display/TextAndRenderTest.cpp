@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include "platform/display/DisplayEngine.hpp"
+#include "platform/display/Fonts.hpp"
+#include "platform/display/Image.hpp"
+#include "platform/display/Quad.hpp"
+#include "platform/display/RenderTexture.hpp"
+#include "platform/display/TextField.hpp"
+
+using namespace pf;
+
+namespace {
+class Fonted : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ASSERT_TRUE(Fonts::registerFile("Fredoka", std::string(CUPIDORE_SOURCE_DIR) + "/assets/fonts/FredokaOne-Regular.ttf"));
+    }
+};
+
+std::uint32_t pixel(SDL_Surface* s, int x, int y) {
+    return *reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch + x * 4);
+}
+}  // namespace
+
+TEST_F(Fonted, ShrinkToFitPicksTheLargestSizeThatFits) {
+    TextField tf(300, 60, "Loading...", "Fredoka", 100, 0xFFFFFF);
+    tf.setAutoScale(true);
+    const float size = tf.effectiveFontSize();
+    EXPECT_LT(size, 100);
+    EXPECT_GT(size, 10);
+    EXPECT_LE(tf.textBounds().width, 300 - 2 * TextField::GUTTER);
+    // One size larger would not fit.
+    TextField bigger(300, 60, "Loading...", "Fredoka", size + 1, 0xFFFFFF);
+    const auto b = bigger.textBounds();
+    EXPECT_TRUE(b.width > 300 - 2 * TextField::GUTTER || b.height > 60 - 2 * TextField::GUTTER);
+    // Text that fits keeps its size.
+    TextField roomy(720, 200, "Hi", "Fredoka", 40, 0xFFFFFF);
+    roomy.setAutoScale(true);
+    EXPECT_EQ(roomy.effectiveFontSize(), 40);
+}
+
+TEST_F(Fonted, AutoSizeGrowsTheBoxToTheText) {
+    TextField h(1, 40, "a fairly long caption", "Fredoka", 20, 0xFFFFFF);
+    h.setAutoSize(AutoSize::Horizontal);
+    EXPECT_GT(h.boxWidth(), 100);
+    EXPECT_FLOAT_EQ(h.boxHeight(), 40);
+    TextField v(100, 1, "words that must wrap over several lines", "Fredoka", 20, 0xFFFFFF);
+    v.setAutoSize(AutoSize::Vertical);
+    EXPECT_FLOAT_EQ(v.boxWidth(), 100);
+    EXPECT_GT(v.boxHeight(), 3 * 20);
+}
+
+TEST_F(Fonted, InvalidUtf8IsReplaced) {
+    EXPECT_EQ(sanitizeUtf8("ok"), "ok");
+    EXPECT_EQ(sanitizeUtf8("a\xFF" "b"), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(sanitizeUtf8("\xC0\xAF"), "\xEF\xBF\xBD\xEF\xBF\xBD");  // overlong
+    EXPECT_EQ(sanitizeUtf8("\xE2\x82"), "\xEF\xBF\xBD\xEF\xBF\xBD");  // cut short
+    EXPECT_EQ(sanitizeUtf8("\xC3\xA9"), "\xC3\xA9");
+    TextField tf(200, 50, "bad \xFF text", "Fredoka", 20, 0xFFFFFF);
+    EXPECT_EQ(tf.text(), "bad \xEF\xBF\xBD text");
+    EXPECT_GT(tf.textBounds().width, 0);
+}
+
+TEST_F(Fonted, EngineDrawsOnlyChangedFramesAndCountsDrawCalls) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(r, nullptr);
+    {
+        std::shared_ptr<Quad> red;
+        DisplayEngine engine(
+            [&] {
+                auto root = std::make_shared<Sprite>();
+                red = std::make_shared<Quad>(720, 1280, 0xFF0000);
+                root->addChild(red);
+                auto text = std::make_shared<TextField>(720, 200, "Hello", "Fredoka", 80, 0xFFFFFF);
+                root->addChild(text);
+                return root;
+            },
+            720, 1280, Rect{0, 0, 1080, 1920});
+        engine.start();
+        EXPECT_TRUE(engine.wantsRender());
+        engine.render(r, 1080, 1920);
+        EXPECT_EQ(engine.lastDrawCalls(), 2);
+        // The canvas is drawn at 1.5 device pixels per unit: (719, 1279) is the last device pixel block.
+        EXPECT_EQ(pixel(surface, 1079, 1919) & 0xFFFFFF, 0xFF0000u);
+        engine.advance(1.0 / 60);
+        EXPECT_FALSE(engine.wantsRender());
+        red->setColor(0x00FF00);
+        EXPECT_TRUE(engine.wantsRender());
+        engine.render(r, 1080, 1920);
+        EXPECT_EQ(pixel(surface, 1079, 1919) & 0xFFFFFF, 0x00FF00u);
+        // Stopped: nothing is drawn, whatever changes.
+        engine.stop(true);
+        red->setColor(0x0000FF);
+        EXPECT_FALSE(engine.wantsRender());
+        engine.start();
+        EXPECT_TRUE(engine.wantsRender());
+    }
+    TextureData::forgetRenderer(r);
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(surface);
+}
+
+TEST(RenderTexture, DrawsObjectsIntoAPicture) {
+    RenderTexture rt(20, 10, 2.0f);
+    Quad q(10, 10, 0x00FF00);
+    q.setX(10);
+    rt.draw(q);
+    EXPECT_FLOAT_EQ(rt.width(), 20);
+    const auto& t = *rt.texture();
+    EXPECT_EQ(t.pixelAt(5, 5) >> 24, 0u);            // left half untouched
+    EXPECT_EQ(t.pixelAt(30, 5), 0xFF00FF00u);        // right half green, at 2 px per unit
+    // Drawn pictures can be shown like any other.
+    Image img(rt.texture());
+    EXPECT_FLOAT_EQ(img.width(), 20);
+}

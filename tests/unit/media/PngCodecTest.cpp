@@ -1,0 +1,279 @@
+#include <gtest/gtest.h>
+#include <png.h>
+#include <zlib.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <new>
+#include <random>
+#include <vector>
+
+#include "platform/media/PngCodec.hpp"
+
+// Every operator new of this program reports its size while tracking is on, so a test can see
+// that a decoder did not allocate what a header claims.
+namespace {
+std::atomic<bool> tracking{false};
+std::atomic<std::size_t> largestAllocation{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (tracking.load(std::memory_order_relaxed)) {
+        std::size_t seen = largestAllocation.load();
+        while (seen < size && !largestAllocation.compare_exchange_weak(seen, size)) {
+        }
+    }
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+// Out of line, so the compiler does not pair an inlined free with the new it came from.
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+using pf::PngCodec;
+using pf::Raster;
+
+namespace {
+
+Raster pattern(int width, int height) {
+    Raster r(width, height);
+    std::uint32_t v = 0x12345678u;
+    for (auto& p : r.pixels()) {
+        v = v * 1664525u + 1013904223u;  // every byte value, alpha 0 with colour included
+        p = v;
+    }
+    return r;
+}
+
+// A PNG written by libpng itself in the format under test, rows given as the file stores them.
+struct PngLayout {
+    int width;
+    int height;
+    int bitDepth;
+    int colorType;
+    bool interlaced;
+    std::vector<std::vector<png_byte>> rows;
+    std::vector<png_color> palette;
+    std::vector<png_byte> paletteAlpha;
+    bool colorKey = false;
+    png_color_16 key{};
+};
+
+void appendTo(png_structp png, png_bytep data, std::size_t length) {
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<char*>(data), length);
+}
+
+std::string writeWithLibpng(PngLayout& layout) {
+    std::string out;
+    std::vector<png_bytep> rows;
+    for (auto& row : layout.rows) rows.push_back(row.data());
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        ADD_FAILURE() << "libpng could not write the test picture";
+        return {};
+    }
+    png_set_write_fn(png, &out, appendTo, nullptr);
+    png_set_IHDR(png, info, layout.width, layout.height, layout.bitDepth, layout.colorType,
+                 layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+    if (!layout.palette.empty()) {
+        png_set_PLTE(png, info, layout.palette.data(), static_cast<int>(layout.palette.size()));
+    }
+    if (!layout.paletteAlpha.empty()) {
+        png_set_tRNS(png, info, layout.paletteAlpha.data(),
+                     static_cast<int>(layout.paletteAlpha.size()), nullptr);
+    }
+    if (layout.colorKey) png_set_tRNS(png, info, nullptr, 0, &layout.key);
+    png_write_info(png, info);
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+Raster rasterOf(int width, int height, std::vector<std::uint32_t> pixels) {
+    Raster r(width, height);
+    r.pixels() = std::move(pixels);
+    return r;
+}
+
+std::string be32(std::uint32_t v) {
+    return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16),
+                       static_cast<char>(v >> 8), static_cast<char>(v)};
+}
+
+std::string chunk(const std::string& type, const std::string& data) {
+    const std::string body = type + data;
+    const auto crc = static_cast<std::uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size())));
+    return be32(static_cast<std::uint32_t>(data.size())) + body + be32(crc);
+}
+
+// A well-formed small file whose header claims an 8-bit RGBA picture of the given size.
+std::string claimingPng(std::uint32_t width, std::uint32_t height) {
+    const std::string ihdr = be32(width) + be32(height) + std::string{8, 6, 0, 0, 0};
+    return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) +
+           chunk("IDAT", std::string(64, '\0')) + chunk("IEND", "");
+}
+
+}  // namespace
+
+TEST(PngCodec, RoundTripKeepsEveryPixelExactly) {
+    struct Case {
+        int width, height, level;
+    };
+    for (const Case c : {Case{1, 1, 1}, Case{3, 2, 0}, Case{257, 13, 9}, Case{64, 64, 1}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        const Raster original = pattern(c.width, c.height);
+        const std::string png = PngCodec::encodePng(original, c.level);
+        auto decoded = PngCodec::decodePng(png);
+        ASSERT_TRUE(decoded.has_value());
+        EXPECT_EQ(*decoded, original);
+    }
+}
+
+TEST(PngCodec, WritePngWritesAFileThatDecodes) {
+    const auto path = std::filesystem::temp_directory_path() / "pngcodec-test-shot.png";
+    const Raster original = pattern(40, 30);
+    ASSERT_TRUE(PngCodec::writePng(path.string(), original));
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(path);
+    EXPECT_EQ(PngCodec::decodePng(bytes), original);
+
+    EXPECT_FALSE(PngCodec::writePng("/nonexistent-folder/shot.png", original));
+    EXPECT_FALSE(PngCodec::writePng(path.string(), Raster()));
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_THROW(PngCodec::encodePng(original, 10), std::invalid_argument);
+}
+
+TEST(PngCodec, DecodesEveryStorageFormatToStraightArgb) {
+    struct Case {
+        const char* name;
+        PngLayout layout;
+        Raster expected;
+    };
+    const png_color red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255}, white{255, 255, 255};
+    std::vector<Case> cases;
+    // 2-bit palette, alpha for the first three entries only: indices 0 1 2 / 3 0 1.
+    cases.push_back({"palette with transparency",
+                     {3,
+                      2,
+                      2,
+                      PNG_COLOR_TYPE_PALETTE,
+                      false,
+                      {{0x18}, {0xC4}},
+                      {red, green, blue, white},
+                      {255, 128, 0}},
+                     rasterOf(3, 2,
+                              {0xFFFF0000, 0x8000FF00, 0x000000FF,  //
+                               0xFFFFFFFF, 0xFFFF0000, 0x8000FF00})});
+    cases.push_back({"1-bit gray",
+                     {3, 2, 1, PNG_COLOR_TYPE_GRAY, false, {{0xA0}, {0x60}}, {}, {}},
+                     rasterOf(3, 2,
+                              {0xFFFFFFFF, 0xFF000000, 0xFFFFFFFF,  //
+                               0xFF000000, 0xFFFFFFFF, 0xFFFFFFFF})});
+    cases.push_back({"gray with alpha",
+                     {2, 1, 8, PNG_COLOR_TYPE_GRAY_ALPHA, false, {{10, 255, 200, 0}}, {}, {}},
+                     rasterOf(2, 1, {0xFF0A0A0A, 0x00C8C8C8})});
+    // 16-bit samples b * 257 scale exactly to b.
+    cases.push_back({"16-bit colour",
+                     {2,
+                      1,
+                      16,
+                      PNG_COLOR_TYPE_RGB,
+                      false,
+                      {{0x12, 0x12, 0xAB, 0xAB, 0xFF, 0xFF, 0x00, 0x00, 0x80, 0x80, 0x01, 0x01}},
+                      {},
+                      {}},
+                     rasterOf(2, 1, {0xFF12ABFF, 0xFF008001})});
+    Case keyed{"colour key",
+               {2, 1, 8, PNG_COLOR_TYPE_RGB, false, {{0, 0, 255, 1, 2, 3}}, {}, {}},
+               rasterOf(2, 1, {0x000000FF, 0xFF010203})};
+    keyed.layout.colorKey = true;
+    keyed.layout.key.blue = 255;
+    cases.push_back(keyed);
+    // Interlaced, large enough for all seven passes.
+    const Raster source = pattern(19, 11);
+    PngLayout interlaced{19, 11, 8, PNG_COLOR_TYPE_RGB_ALPHA, true, {}, {}, {}};
+    for (int y = 0; y < source.height(); ++y) {
+        std::vector<png_byte> row;
+        for (int x = 0; x < source.width(); ++x) {
+            const std::uint32_t p = source.pixel(x, y);
+            row.insert(row.end(), {static_cast<png_byte>(p >> 16), static_cast<png_byte>(p >> 8),
+                                   static_cast<png_byte>(p), static_cast<png_byte>(p >> 24)});
+        }
+        interlaced.rows.push_back(row);
+    }
+    cases.push_back({"interlaced", interlaced, source});
+
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto decoded = PngCodec::decodePng(writeWithLibpng(c.layout));
+        ASSERT_TRUE(decoded.has_value());
+        EXPECT_EQ(*decoded, c.expected);
+    }
+}
+
+TEST(PngCodec, TruncatedOrGarbageDataGivesNothing) {
+    const std::string png = PngCodec::encodePng(pattern(16, 16));
+    for (std::size_t cut : {std::size_t{0}, std::size_t{7}, std::size_t{8}, std::size_t{20},
+                            std::size_t{33}, png.size() / 2, png.size() - 1}) {
+        EXPECT_EQ(PngCodec::decodePng(png.substr(0, cut)), std::nullopt) << "cut at " << cut;
+    }
+    std::string flipped = png;
+    flipped[png.size() / 2] ^= 0x40;  // inside the image data: its checksum no longer matches
+    EXPECT_EQ(PngCodec::decodePng(flipped), std::nullopt);
+    EXPECT_EQ(PngCodec::decodePng("certainly not a picture"), std::nullopt);
+    std::mt19937 random(7);
+    std::string noise = png.substr(0, 8);
+    for (int i = 0; i < 500; ++i) noise.push_back(static_cast<char>(random()));
+    EXPECT_EQ(PngCodec::decodePng(noise), std::nullopt);
+}
+
+TEST(PngCodec, MutatedFilesNeverCrash) {
+    const Raster original = pattern(24, 9);
+    const std::string png = PngCodec::encodePng(original);
+    std::mt19937 random(2024);
+    for (int round = 0; round < 300; ++round) {
+        std::string bytes = png;
+        for (int flips = 1 + round % 4; flips > 0; --flips) {
+            bytes[random() % bytes.size()] = static_cast<char>(random());
+        }
+        auto decoded = PngCodec::decodePng(bytes);
+        if (decoded) {
+            EXPECT_GT(decoded->width(), 0);
+            EXPECT_EQ(decoded->pixels().size(),
+                      static_cast<std::size_t>(decoded->width()) * decoded->height());
+        }
+    }
+}
+
+TEST(PngCodec, PicturesOverThePixelCapAreRefusedBeforeAllocation) {
+    const std::string hundred = PngCodec::encodePng(pattern(100, 100));
+    EXPECT_EQ(PngCodec::decodePng(hundred, 9'999), std::nullopt);
+    EXPECT_TRUE(PngCodec::decodePng(hundred, 10'000).has_value());
+
+    // A file of a few bytes whose header claims 30000 x 30000 RGBA: 3.6 GB if believed.
+    largestAllocation = 0;
+    tracking = true;
+    const auto decoded = PngCodec::decodePng(claimingPng(30'000, 30'000));
+    tracking = false;
+    EXPECT_EQ(decoded, std::nullopt);
+    EXPECT_LT(largestAllocation.load(), std::size_t{1} << 20);
+
+    // The same lie within the cap is believed, which shows that the tracking sees the raster.
+    largestAllocation = 0;
+    tracking = true;
+    PngCodec::decodePng(claimingPng(2000, 2000));
+    tracking = false;
+    EXPECT_GE(largestAllocation.load(), std::size_t{2000} * 2000 * 4);
+}
