@@ -82,6 +82,28 @@ TEST_F(ScreenManagerTest, AScreenStaysHiddenUntilItsContentIsReady) {
     EXPECT_EQ(std::count(TestScreen::log.begin(), TestScreen::log.end(), "a:enter"), 2);
 }
 
+TEST_F(ScreenManagerTest, AScreenReadyDuringATransitionWaitsForItsEnd) {
+    auto a = std::make_shared<TestScreen>("a");
+    manager->show(a, 1, ScreenTransition::FADE);  // from nothing: half the time
+    EXPECT_EQ(manager->transitionCount(), 1);
+    auto b = std::make_shared<TestScreen>("b");
+    manager->show(b, 1, ScreenTransition::CROSS_FADE);
+    // b is in the layer, on top and hidden, waiting for a's fade to end.
+    EXPECT_TRUE(manager->hasWaitingTransition());
+    EXPECT_FALSE(b->visible());
+    EXPECT_EQ(manager->baseLayer()->getChildAt(1), b);
+    for (int i = 0; i < 30; ++i) engine->advance(1.0 / 60);
+    // a has entered; b's cross-fade (from a, the screen current when b was asked for) started.
+    EXPECT_EQ(TestScreen::log, (std::vector<std::string>{"a:enter"}));
+    EXPECT_FALSE(manager->hasWaitingTransition());
+    EXPECT_TRUE(b->visible());
+    EXPECT_EQ(manager->transitionCount(), 1);
+    for (int i = 0; i < 60; ++i) engine->advance(1.0 / 60);
+    EXPECT_EQ(TestScreen::log, (std::vector<std::string>{"a:enter", "a:exit", "b:enter"}));
+    EXPECT_EQ(manager->transitionCount(), 0);
+    EXPECT_EQ(manager->baseLayer()->numChildren(), 1);
+}
+
 TEST_F(ScreenManagerTest, ANullScreenIsAProgrammingError) {
     try {
         manager->show(nullptr);
