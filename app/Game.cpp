@@ -2,6 +2,7 @@
 
 #include "app/GameConfig.hpp"
 #include "app/GameContext.hpp"
+#include "app/screens/circletransition/view/CircleTransitionVC.hpp"
 #include "platform/device/Random.hpp"
 #include "platform/display/DisplayEngine.hpp"
 #include "platform/display/Props.hpp"
@@ -48,7 +49,8 @@ void Game::init() {
 }
 
 void Game::onAddedToStage() {
-    // The circle transition overlay goes on top of everything here once it exists.
+    // The circle transition overlay goes above everything, screens and popups included.
+    addChild(std::make_shared<CircleTransitionVC>());
 }
 
 void Game::hideLoading() {

@@ -2,12 +2,16 @@
 
 #include "app/StartUpCMD.hpp"
 #include "app/modules/language/controller/BootstrapLanguage.hpp"
+#include "app/modules/resources/controller/BootstrapResources.hpp"
 #include "app/modules/screenmanager/controller/BootstrapScreenManager.hpp"
+#include "app/screens/circletransition/controller/BootstrapCircleTransition.hpp"
 
 void GameContext::startup() {
     // Each runs once, in this order, when start-up completes.
     auto& commands = commandMap();
     commands.mapEvent<BootstrapScreenManager>(STARTUP_COMPLETE, true);
+    commands.mapEvent<BootstrapCircleTransition>(STARTUP_COMPLETE, true);
+    commands.mapEvent<BootstrapResources>(STARTUP_COMPLETE, true);
     commands.mapEvent<BootstrapLanguage>(STARTUP_COMPLETE, true);
     commands.mapEvent<StartUpCMD>(STARTUP_COMPLETE, true);
     pf::Context::startup();

@@ -6,6 +6,7 @@
 
 #include "platform/mvc/Command.hpp"
 
+class AssetModel;
 class ScreenManagerModel;
 
 class StartUpCMD : public pf::Command {
@@ -15,4 +16,5 @@ public:
 
 private:
     std::shared_ptr<ScreenManagerModel> _screenManagerModel;
+    std::shared_ptr<AssetModel> _assetModel;
 };

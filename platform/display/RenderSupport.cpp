@@ -42,8 +42,13 @@ void RenderSupport::fillRect(const Matrix& m, float w, float h, std::uint32_t rg
         const Rect dst = m.transformRect({0, 0, w, h});
         SDL_SetRenderDrawBlendMode(_renderer, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(_renderer, r, g, b, a);
-        const SDL_FRect fr{dst.x, dst.y, dst.width, dst.height};
-        SDL_RenderFillRectF(_renderer, &fr);
+        // Whole pixels between rounded edges: renderers that cut x and w separately would
+        // otherwise lose the last column of a rectangle that ends on the surface's edge.
+        const int x0 = static_cast<int>(std::lround(dst.x)), y0 = static_cast<int>(std::lround(dst.y));
+        const int x1 = static_cast<int>(std::lround(dst.right())), y1 = static_cast<int>(std::lround(dst.bottom()));
+        if (x1 <= x0 || y1 <= y0) return;
+        const SDL_Rect ir{x0, y0, x1 - x0, y1 - y0};
+        SDL_RenderFillRect(_renderer, &ir);
         return;
     }
     const SDL_Color col{r, g, b, a};

@@ -1,6 +1,6 @@
 // Draws the display tree's primitives with an SDL renderer and counts the draw calls.
 // Pictures go through SDL_RenderCopyExF (rotation and mirroring included) and plain
-// rectangles through SDL_RenderFillRectF; geometry is used only for rotated rectangles.
+// rectangles through SDL_RenderFillRect; geometry is used only for rotated rectangles.
 #pragma once
 
 #include <SDL.h>

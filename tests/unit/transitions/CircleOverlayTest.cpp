@@ -55,8 +55,10 @@ protected:
         auto rootView = std::static_pointer_cast<pf::DisplayObjectContainer>(engine->root());
         context = pf::Context::create<TestContext>(rootView);
         screens = context->injector().getInstance<ScreenManagerModel>();
-        screens->registerScreen("Red", [] { return std::make_shared<TestScreen>("red", RED, true); });
-        screens->registerScreen("Blue", [] { return std::make_shared<TestScreen>("blue", BLUE, true); });
+        screens->registerScreen("Red",
+                                [] { return std::make_shared<TestScreen>("red", RED, true); });
+        screens->registerScreen("Blue",
+                                [] { return std::make_shared<TestScreen>("blue", BLUE, true); });
         screens->manager->setDisplay(*rootView);
         // The manager fits the view port to the canvas when it is made; the entry class then
         // fits it to the device, as here.
@@ -86,10 +88,12 @@ protected:
         q.drain();
     }
     void post(pf::Event& e) { context->dispatch(e); }
-    void changeTo(const std::string& screen, const std::string& transition, double x = 0, double y = 0) {
+    void changeTo(const std::string& screen, const std::string& transition, double x = 0,
+                  double y = 0) {
         auto* ctx = context.get();
-        ScreenChangeEvent e(ScreenChangeEvent::CHANGE_SCREEN, screen, transition,
-                            CircleTransitionParams{[ctx](pf::Event& ev) { ctx->dispatch(ev); }, x, y, 0.5});
+        ScreenChangeEvent e(
+            ScreenChangeEvent::CHANGE_SCREEN, screen, transition,
+            CircleTransitionParams{[ctx](pf::Event& ev) { ctx->dispatch(ev); }, x, y, 0.5});
         post(e);
     }
     std::shared_ptr<ScreenBase> current() const { return screens->manager->currentScreen(); }
@@ -124,8 +128,8 @@ public:
     void write(const std::string& file) const {
         pf::Raster r(540, 960);
         for (int y = 0; y < 960; ++y) {
-            const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(_surface->pixels) +
-                                                                     y * _surface->pitch);
+            const auto* row = reinterpret_cast<const std::uint32_t*>(
+                static_cast<const std::uint8_t*>(_surface->pixels) + y * _surface->pitch);
             for (int x = 0; x < 540; ++x) r.setPixel(x, y, row[x] | 0xFF000000u);
         }
         std::filesystem::create_directories(CIRCLE_SHOT_DIR);
@@ -143,7 +147,8 @@ TEST_F(CircleOverlay, IsBuiltHiddenOnceThePicturesHaveLoaded) {
     EXPECT_FALSE(overlay->visible());
     std::vector<std::string> names;
     for (const auto& c : overlay->children()) names.push_back(c->name());
-    EXPECT_EQ(names, (std::vector<std::string>{"_mask", "_topQuad", "_leftQuad", "_rightQuad", "_bottomQuad"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"_mask", "_topQuad", "_leftQuad", "_rightQuad",
+                                               "_bottomQuad"}));
     // Its mask scales about its centre.
     const auto& mask = overlay->mask();
     mask->setPosition(100, 100);
@@ -214,8 +219,10 @@ TEST_F(CircleOverlay, ACircleChangeClosesOnThePointSwapsBehindItAndOpens) {
 TEST_F(CircleOverlay, EveryTouchDuringTheChangeReachesNothingBeneath) {
     int beneath = 0, onOverlay = 0;
     auto layers = std::static_pointer_cast<ScreenManager>(screens->manager)->display();
-    auto subBeneath = layers->addEventListener(pf::DisplayEvents::TOUCH, [&](pf::Event&) { ++beneath; });
-    auto subOverlay = overlay->addEventListener(pf::DisplayEvents::TOUCH, [&](pf::Event&) { ++onOverlay; });
+    auto subBeneath =
+        layers->addEventListener(pf::DisplayEvents::TOUCH, [&](pf::Event&) { ++beneath; });
+    auto subOverlay =
+        overlay->addEventListener(pf::DisplayEvents::TOUCH, [&](pf::Event&) { ++onOverlay; });
     changeTo("Red", ScreenTransition::INSTANT);
     changeTo("Blue", ScreenTransition::CIRCLE, 500, 1000);
     auto blue = current();
@@ -224,7 +231,8 @@ TEST_F(CircleOverlay, EveryTouchDuringTheChangeReachesNothingBeneath) {
     // 720 or 1280 themselves), and points around the circle's centre.
     std::vector<pf::Point> points;
     for (float x = 0; x <= 720; x += 24) {
-        for (float y = 0; y <= 1280; y += 32) points.push_back({std::min(x, 719.5f), std::min(y, 1279.5f)});
+        for (float y = 0; y <= 1280; y += 32)
+            points.push_back({std::min(x, 719.5f), std::min(y, 1279.5f)});
     }
     for (float d : {0.0f, 3.0f, 12.0f, 26.0f, 30.0f}) {
         points.push_back({500 + d, 1000});

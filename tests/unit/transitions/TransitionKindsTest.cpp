@@ -36,50 +36,111 @@ struct KindCase {
 // Quadratic ease-out is 3/4 of the way at half the time. The view port is 1080 × 1920 and the
 // screens 720 × 1280.
 const KindCase kCases[] = {
-    {"Fade", ScreenTransition::FADE, true, {"old:exit@30", "new:enter@60", "done@60"},
-     {{0, Who::New, Prop::Alpha, 0}, {15, Who::Old, Prop::Alpha, 0.25f}, {30, Who::New, Prop::Alpha, 0},
-      {45, Who::New, Prop::Alpha, 0.75f}, {60, Who::New, Prop::Alpha, 1}}},
-    {"FadeFromNothing", ScreenTransition::FADE, false, {"new:enter@30", "done@30"},
-     {{0, Who::New, Prop::Alpha, 0}, {15, Who::New, Prop::Alpha, 0.75f}, {30, Who::New, Prop::Alpha, 1}}},
-    {"CrossFade", ScreenTransition::CROSS_FADE, true, {"old:exit@60", "new:enter@60", "done@60"},
-     {{0, Who::New, Prop::Alpha, 0}, {30, Who::Old, Prop::Alpha, 0.25f}, {30, Who::New, Prop::Alpha, 0.75f},
-      {60, Who::Old, Prop::Alpha, 0}, {60, Who::New, Prop::Alpha, 1}}},
-    {"SlideRight", ScreenTransition::SLIDE_RIGHT, true, {"old:exit@60", "new:enter@60", "done@60"},
-     {{0, Who::New, Prop::X, -720}, {30, Who::Old, Prop::X, 810}, {30, Who::New, Prop::X, -180},
-      {60, Who::Old, Prop::X, 1080}, {60, Who::New, Prop::X, 0}}},
-    {"SlideLeft", ScreenTransition::SLIDE_LEFT, true, {"old:exit@60", "new:enter@60", "done@60"},
-     {{0, Who::New, Prop::X, 1080}, {30, Who::Old, Prop::X, -540}, {30, Who::New, Prop::X, 270},
-      {60, Who::Old, Prop::X, -720}, {60, Who::New, Prop::X, 0}}},
-    {"SlideUp", ScreenTransition::SLIDE_UP, true, {"old:exit@60", "new:enter@60", "done@60"},
-     {{0, Who::New, Prop::Y, 1920}, {30, Who::Old, Prop::Y, -960}, {30, Who::New, Prop::Y, 480},
-      {60, Who::Old, Prop::Y, -1280}, {60, Who::New, Prop::Y, 0}}},
-    {"SlideDown", ScreenTransition::SLIDE_DOWN, true, {"old:exit@60", "new:enter@60", "done@60"},
-     {{0, Who::New, Prop::Y, -1280}, {30, Who::Old, Prop::Y, 1440}, {30, Who::New, Prop::Y, -320},
-      {60, Who::Old, Prop::Y, 1920}, {60, Who::New, Prop::Y, 0}}},
-    {"SlideFromNothing", ScreenTransition::SLIDE_UP, false, {"new:enter@60", "done@60"},
+    {"Fade",
+     ScreenTransition::FADE,
+     true,
+     {"old:exit@30", "new:enter@60", "done@60"},
+     {{0, Who::New, Prop::Alpha, 0},
+      {15, Who::Old, Prop::Alpha, 0.25f},
+      {30, Who::New, Prop::Alpha, 0},
+      {45, Who::New, Prop::Alpha, 0.75f},
+      {60, Who::New, Prop::Alpha, 1}}},
+    {"FadeFromNothing",
+     ScreenTransition::FADE,
+     false,
+     {"new:enter@30", "done@30"},
+     {{0, Who::New, Prop::Alpha, 0},
+      {15, Who::New, Prop::Alpha, 0.75f},
+      {30, Who::New, Prop::Alpha, 1}}},
+    {"CrossFade",
+     ScreenTransition::CROSS_FADE,
+     true,
+     {"old:exit@60", "new:enter@60", "done@60"},
+     {{0, Who::New, Prop::Alpha, 0},
+      {30, Who::Old, Prop::Alpha, 0.25f},
+      {30, Who::New, Prop::Alpha, 0.75f},
+      {60, Who::Old, Prop::Alpha, 0},
+      {60, Who::New, Prop::Alpha, 1}}},
+    {"SlideRight",
+     ScreenTransition::SLIDE_RIGHT,
+     true,
+     {"old:exit@60", "new:enter@60", "done@60"},
+     {{0, Who::New, Prop::X, -720},
+      {30, Who::Old, Prop::X, 810},
+      {30, Who::New, Prop::X, -180},
+      {60, Who::Old, Prop::X, 1080},
+      {60, Who::New, Prop::X, 0}}},
+    {"SlideLeft",
+     ScreenTransition::SLIDE_LEFT,
+     true,
+     {"old:exit@60", "new:enter@60", "done@60"},
+     {{0, Who::New, Prop::X, 1080},
+      {30, Who::Old, Prop::X, -540},
+      {30, Who::New, Prop::X, 270},
+      {60, Who::Old, Prop::X, -720},
+      {60, Who::New, Prop::X, 0}}},
+    {"SlideUp",
+     ScreenTransition::SLIDE_UP,
+     true,
+     {"old:exit@60", "new:enter@60", "done@60"},
+     {{0, Who::New, Prop::Y, 1920},
+      {30, Who::Old, Prop::Y, -960},
+      {30, Who::New, Prop::Y, 480},
+      {60, Who::Old, Prop::Y, -1280},
+      {60, Who::New, Prop::Y, 0}}},
+    {"SlideDown",
+     ScreenTransition::SLIDE_DOWN,
+     true,
+     {"old:exit@60", "new:enter@60", "done@60"},
+     {{0, Who::New, Prop::Y, -1280},
+      {30, Who::Old, Prop::Y, 1440},
+      {30, Who::New, Prop::Y, -320},
+      {60, Who::Old, Prop::Y, 1920},
+      {60, Who::New, Prop::Y, 0}}},
+    {"SlideFromNothing",
+     ScreenTransition::SLIDE_UP,
+     false,
+     {"new:enter@60", "done@60"},
      {{0, Who::New, Prop::Y, 1920}, {60, Who::New, Prop::Y, 0}}},
-    {"Instant", ScreenTransition::INSTANT, true, {"old:exit@0", "new:enter@0", "done@0"},
+    {"Instant",
+     ScreenTransition::INSTANT,
+     true,
+     {"old:exit@0", "new:enter@0", "done@0"},
      {{0, Who::Old, Prop::Alpha, 1}, {0, Who::New, Prop::Alpha, 1}}},
-    // Given 1 s, but the circle waits the parameters' 0.5 s; the old screen is left alone until it exits.
-    {"Circle", ScreenTransition::CIRCLE, true,
-     {"CircleTransitionEvent_Close(144,300)@0", "old:exit@30", "new:enter@30", "CircleTransitionEvent_Open(144,300)@30",
-      "done@30"},
-     {{0, Who::New, Prop::Alpha, 0}, {29, Who::New, Prop::Alpha, 0}, {29, Who::Old, Prop::Alpha, 1},
-      {29, Who::Old, Prop::X, 0}, {30, Who::New, Prop::Alpha, 1}}},
-    {"CircleFromNothing", ScreenTransition::CIRCLE, false,
-     {"CircleTransitionEvent_Close(144,300)@0", "new:enter@30", "CircleTransitionEvent_Open(144,300)@30", "done@30"},
+    // Given 1 s, but the circle waits the parameters' 0.5 s; the old screen is left alone until it
+    // exits.
+    {"Circle",
+     ScreenTransition::CIRCLE,
+     true,
+     {"CircleTransitionEvent_Close(144,300)@0", "old:exit@30", "new:enter@30",
+      "CircleTransitionEvent_Open(144,300)@30", "done@30"},
+     {{0, Who::New, Prop::Alpha, 0},
+      {29, Who::New, Prop::Alpha, 0},
+      {29, Who::Old, Prop::Alpha, 1},
+      {29, Who::Old, Prop::X, 0},
+      {30, Who::New, Prop::Alpha, 1}}},
+    {"CircleFromNothing",
+     ScreenTransition::CIRCLE,
+     false,
+     {"CircleTransitionEvent_Close(144,300)@0", "new:enter@30",
+      "CircleTransitionEvent_Open(144,300)@30", "done@30"},
      {{29, Who::New, Prop::Alpha, 0}, {30, Who::New, Prop::Alpha, 1}}},
 };
 
-void PrintTo(const KindCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const KindCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class TransitionKinds : public EngineFixture, public ::testing::WithParamInterface<KindCase> {};
 
 float read(const TestScreen& s, Prop p) {
     switch (p) {
-        case Prop::Alpha: return s.alpha();
-        case Prop::X: return s.x();
-        case Prop::Y: return s.y();
+        case Prop::Alpha:
+            return s.alpha();
+        case Prop::X:
+            return s.x();
+        case Prop::Y:
+            return s.y();
     }
     return 0;
 }
@@ -93,15 +154,16 @@ TEST_P(TransitionKinds, RunsWithItsTimingAndOrder) {
     if (oldScreen) root().addChild(oldScreen);
     root().addChild(newScreen);
     const CircleTransitionParams params{noteCircleEvent, 144.6, 300.9, 0.5};
-    auto t = std::make_shared<ScreenTransition>(1.0, [] { note("done"); }, c.type, params);
-    t->start(oldScreen, newScreen);
-    t.reset();  // the transition keeps itself until it completes
+    auto t = std::make_shared<ScreenTransition>(
+        1.0, [] { note("done"); }, c.type, params);
+    t->start(oldScreen, newScreen);  // kept by the test, as the screen manager keeps its own
 
     auto check = [&] {
         for (const Probe& p : c.probes) {
             if (p.frame != frame()) continue;
             const auto& s = p.who == Who::Old ? *oldScreen : *newScreen;
-            EXPECT_NEAR(read(s, p.prop), p.value, 1e-3) << "frame " << p.frame << (p.who == Who::Old ? " old" : " new");
+            EXPECT_NEAR(read(s, p.prop), p.value, 1e-3)
+                << "frame " << p.frame << (p.who == Who::Old ? " old" : " new");
         }
     };
     check();
@@ -137,11 +199,13 @@ TEST_F(CircleThroughManager, AScreenReadyDuringACircleChangeWaitsThenEntersWithI
          c = std::make_shared<TestScreen>("c");
     manager->show(a, 1, ScreenTransition::INSTANT);
     a->ready();
-    manager->show(b, 1, ScreenTransition::CIRCLE, true, CircleTransitionParams{noteCircleEvent, 100, 200, 0.5});
+    manager->show(b, 1, ScreenTransition::CIRCLE, true,
+                  CircleTransitionParams{noteCircleEvent, 100, 200, 0.5});
     b->ready();
     step(15);
     // Asked for while b's change runs, with another point.
-    manager->show(c, 1, ScreenTransition::CIRCLE, true, CircleTransitionParams{noteCircleEvent, 300.7, 400.2, 0.5});
+    manager->show(c, 1, ScreenTransition::CIRCLE, true,
+                  CircleTransitionParams{noteCircleEvent, 300.7, 400.2, 0.5});
     c->ready();
     EXPECT_TRUE(manager->hasWaitingTransition());
     EXPECT_FALSE(c->visible());

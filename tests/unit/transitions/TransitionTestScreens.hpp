@@ -24,7 +24,9 @@ inline std::vector<std::string>& journal() {
     static std::vector<std::string> j;
     return j;
 }
-inline void note(const std::string& what) { journal().push_back(what + "@" + std::to_string(frame())); }
+inline void note(const std::string& what) {
+    journal().push_back(what + "@" + std::to_string(frame()));
+}
 
 // Writes a circle event with its point, as the overlay would receive it.
 inline void noteCircleEvent(pf::Event& e) {
@@ -64,7 +66,8 @@ protected:
         frame() = 0;
         journal().clear();
         GameConfig::RESOLUTION = {720, 1280};
-        engine = std::make_unique<pf::DisplayEngine>([] { return std::make_shared<pf::Sprite>(); }, 720, 1280, _viewPort);
+        engine = std::make_unique<pf::DisplayEngine>([] { return std::make_shared<pf::Sprite>(); },
+                                                     720, 1280, _viewPort);
         engine->start();
     }
     void TearDown() override {

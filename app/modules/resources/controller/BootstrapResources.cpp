@@ -3,4 +3,6 @@
 #include "app/modules/resources/model/AssetModel.hpp"
 #include "platform/mvc/Context.hpp"
 
-void BootstrapResources::execute() { context().injector().mapSingleton<AssetModel>(); }
+void BootstrapResources::execute() {
+    context().injector().mapSingleton<AssetModel>();
+}

@@ -18,8 +18,10 @@ pf::AssetStore& AssetModel::store() const {
 void AssetModel::loadPermanentAssets() {
     auto& s = store();
     s.setVerbose(true);
-    // The callback may hold this: the store drops its callbacks when it goes, and it goes with this model.
-    s.loadFolder(AssetUrls::PERMANENT_ASSETS_PATH, [this](double fraction) { onProgress(fraction); });
+    // The callback may hold this: the store drops its callbacks when it goes, and it goes with this
+    // model.
+    s.loadFolder(AssetUrls::PERMANENT_ASSETS_PATH,
+                 [this](double fraction) { onProgress(fraction); });
 }
 
 void AssetModel::onProgress(double fraction) {
@@ -31,7 +33,9 @@ void AssetModel::onProgress(double fraction) {
     GameConfig::permanentAssetsLoaded = true;
 }
 
-pf::TexturePtr AssetModel::getPermanentAsset(const std::string& name) const { return store().getTexture(name); }
+pf::TexturePtr AssetModel::getPermanentAsset(const std::string& name) const {
+    return store().getTexture(name);
+}
 
 std::vector<pf::TexturePtr> AssetModel::getPermanentAssets(const std::string& prefix) const {
     return store().getTextures(prefix);

@@ -83,13 +83,20 @@ void ScreenManager::startScreenTransition() {
 void ScreenManager::startTransition(const TransitionProps& props, std::shared_ptr<ScreenBase> from,
                                     std::shared_ptr<ScreenBase> to) {
     std::weak_ptr<ScreenManager*> alive = _alive;
+    auto self = std::make_shared<std::weak_ptr<ScreenTransition>>();
     auto t = std::make_shared<ScreenTransition>(
         props.time,
-        [alive] {
-            if (auto a = alive.lock(); a && *a) (*a)->onTransitionComplete();
+        [alive, self] {
+            auto a = alive.lock();
+            if (!a || !*a) return;
+            const auto done = self->lock();
+            std::erase_if((*a)->_running, [&](const auto& r) { return r == done; });
+            (*a)->onTransitionComplete();
         },
         props.type, props.parameters);
+    *self = t;
     _transition = t;
+    _running.push_back(t);
     ++_transitionCount;
     t->start(std::move(from), std::move(to));
 }

@@ -48,6 +48,8 @@ private:
     std::shared_ptr<ScreenBase> _prevScreen;
     std::shared_ptr<pf::Quad> _blocker;
     std::shared_ptr<ScreenTransition> _transition;
+    // Every transition started and not yet completed, kept until it completes.
+    std::vector<std::shared_ptr<ScreenTransition>> _running;
     TransitionProps _transitionProps, _windowTransitionProps;
     // Screens already shown, by object. Held weakly: a screen that has left is not kept alive.
     std::vector<std::weak_ptr<ScreenBase>> _screenDict;

@@ -5,7 +5,8 @@
 CircleScreenTransition::CircleScreenTransition(std::shared_ptr<ScreenBase> oldScreen,
                                                std::shared_ptr<ScreenBase> newScreen, double time,
                                                Completion onComplete, const std::any& parameters)
-    : TweenedScreenTransition(std::move(oldScreen), std::move(newScreen), time, std::move(onComplete)) {
+    : TweenedScreenTransition(std::move(oldScreen), std::move(newScreen), time,
+                              std::move(onComplete)) {
     if (const auto* p = std::any_cast<CircleTransitionParams>(&parameters)) _params = *p;
 }
 

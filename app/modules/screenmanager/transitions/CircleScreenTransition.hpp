@@ -13,7 +13,8 @@ class CircleScreenTransition : public TweenedScreenTransition {
 public:
     // Without CircleTransitionParams in `parameters` nothing is posted to the overlay and the
     // swap comes after `time`.
-    CircleScreenTransition(std::shared_ptr<ScreenBase> oldScreen, std::shared_ptr<ScreenBase> newScreen, double time,
+    CircleScreenTransition(std::shared_ptr<ScreenBase> oldScreen,
+                           std::shared_ptr<ScreenBase> newScreen, double time,
                            Completion onComplete, const std::any& parameters);
     void begin() override;
 

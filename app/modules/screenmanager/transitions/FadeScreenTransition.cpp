@@ -9,7 +9,9 @@ void FadeScreenTransition::begin() {
     }
     _new->setAlpha(0);
     const double half = _time / 2;
-    auto fadeIn = [this, half] { tweenThen(pf::props::alpha(_new), 1, half, [this] { finish(); }); };
+    auto fadeIn = [this, half] {
+        tweenThen(pf::props::alpha(_new), 1, half, [this] { finish(); });
+    };
     if (!_old) {
         fadeIn();
         return;

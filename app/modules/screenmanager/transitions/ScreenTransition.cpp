@@ -8,23 +8,18 @@ ScreenTransition::ScreenTransition(double time, std::function<void()> callback, 
       _parameters(std::move(parameters)) {}
 
 void ScreenTransition::start(std::shared_ptr<ScreenBase> oldScreen, std::shared_ptr<ScreenBase> newScreen) {
-    _self = shared_from_this();
-    std::weak_ptr<ScreenTransition> weak = _self;
+    std::weak_ptr<ScreenTransition> weak = shared_from_this();
     auto done = [weak] {
         if (auto t = weak.lock()) t->onKindComplete();
     };
     _kind = createTransitionKind(_type, std::move(oldScreen), std::move(newScreen), _time, done, _parameters);
-    if (!_kind) {
-        // Unknown kinds never complete; nothing keeps them.
-        _self.reset();
-        return;
-    }
+    if (!_kind) return;  // unknown kinds never complete
     auto kind = _kind;
     kind->begin();
 }
 
 void ScreenTransition::onKindComplete() {
-    auto keep = std::move(_self);
+    auto keep = shared_from_this();
     if (auto cb = std::exchange(_callback, nullptr)) cb();
     _kind.reset();
 }

@@ -26,7 +26,7 @@ public:
                      std::any parameters = {});
 
     // Creates and begins the kind that the name selects. A name outside the table starts
-    // nothing, so its completion never comes.
+    // nothing, so its completion never comes. Whoever starts it keeps it until it completes.
     void start(std::shared_ptr<ScreenBase> oldScreen, std::shared_ptr<ScreenBase> newScreen);
 
     const std::string& type() const { return _type; }
@@ -40,6 +40,4 @@ private:
     std::function<void()> _callback;
     std::any _parameters;
     std::shared_ptr<ScreenTransitionKind> _kind;
-    // Kept alive by itself from start to completion, whoever else lets go of it.
-    std::shared_ptr<ScreenTransition> _self;
 };

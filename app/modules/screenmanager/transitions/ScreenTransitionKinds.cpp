@@ -12,21 +12,24 @@
 
 namespace {
 template <class Kind>
-std::shared_ptr<ScreenTransitionKind> make(std::shared_ptr<ScreenBase> oldScreen, std::shared_ptr<ScreenBase> newScreen,
-                                           double time, ScreenTransitionKind::Completion onComplete) {
-    return std::make_shared<Kind>(std::move(oldScreen), std::move(newScreen), time, std::move(onComplete));
+std::shared_ptr<ScreenTransitionKind> make(std::shared_ptr<ScreenBase> oldScreen,
+                                           std::shared_ptr<ScreenBase> newScreen, double time,
+                                           ScreenTransitionKind::Completion onComplete) {
+    return std::make_shared<Kind>(std::move(oldScreen), std::move(newScreen), time,
+                                  std::move(onComplete));
 }
 }  // namespace
 
-std::shared_ptr<ScreenTransitionKind> createTransitionKind(const std::string& type, std::shared_ptr<ScreenBase> oldScreen,
-                                                           std::shared_ptr<ScreenBase> newScreen, double time,
-                                                           ScreenTransitionKind::Completion onComplete,
-                                                           const std::any& parameters) {
-    using Maker = std::shared_ptr<ScreenTransitionKind> (*)(std::shared_ptr<ScreenBase>, std::shared_ptr<ScreenBase>,
-                                                            double, ScreenTransitionKind::Completion);
+std::shared_ptr<ScreenTransitionKind> createTransitionKind(
+    const std::string& type, std::shared_ptr<ScreenBase> oldScreen,
+    std::shared_ptr<ScreenBase> newScreen, double time, ScreenTransitionKind::Completion onComplete,
+    const std::any& parameters) {
+    using Maker = std::shared_ptr<ScreenTransitionKind> (*)(std::shared_ptr<ScreenBase>,
+                                                            std::shared_ptr<ScreenBase>, double,
+                                                            ScreenTransitionKind::Completion);
     if (type == ScreenTransition::CIRCLE) {
-        return std::make_shared<CircleScreenTransition>(std::move(oldScreen), std::move(newScreen), time,
-                                                        std::move(onComplete), parameters);
+        return std::make_shared<CircleScreenTransition>(std::move(oldScreen), std::move(newScreen),
+                                                        time, std::move(onComplete), parameters);
     }
     static const std::pair<const std::string*, Maker> kinds[] = {
         {&ScreenTransition::INSTANT, &make<InstantScreenTransition>},
@@ -38,7 +41,8 @@ std::shared_ptr<ScreenTransitionKind> createTransitionKind(const std::string& ty
         {&ScreenTransition::SLIDE_DOWN, &make<SlideDownScreenTransition>},
     };
     for (const auto& [name, maker] : kinds) {
-        if (type == *name) return maker(std::move(oldScreen), std::move(newScreen), time, std::move(onComplete));
+        if (type == *name)
+            return maker(std::move(oldScreen), std::move(newScreen), time, std::move(onComplete));
     }
     return nullptr;
 }

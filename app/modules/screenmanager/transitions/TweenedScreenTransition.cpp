@@ -8,14 +8,19 @@
 namespace {
 pf::DisplayEngine& engine() {
     auto* engine = pf::DisplayEngine::current();
-    if (!engine) throw std::logic_error("ScreenTransition: there is no display engine to animate on");
+    if (!engine)
+        throw std::logic_error("ScreenTransition: there is no display engine to animate on");
     return *engine;
 }
 }  // namespace
 
-pf::Juggler& TweenedScreenTransition::juggler() { return engine().juggler(); }
+pf::Juggler& TweenedScreenTransition::juggler() {
+    return engine().juggler();
+}
 
-pf::Rect TweenedScreenTransition::viewPort() { return engine().viewPort(); }
+pf::Rect TweenedScreenTransition::viewPort() {
+    return engine().viewPort();
+}
 
 std::function<void()> TweenedScreenTransition::guarded(std::function<void()> then) {
     std::weak_ptr<ScreenTransitionKind> weak = weak_from_this();
@@ -25,7 +30,8 @@ std::function<void()> TweenedScreenTransition::guarded(std::function<void()> the
     };
 }
 
-void TweenedScreenTransition::tweenThen(pf::Property prop, double to, double seconds, std::function<void()> then) {
+void TweenedScreenTransition::tweenThen(pf::Property prop, double to, double seconds,
+                                        std::function<void()> then) {
     pf::TweenOptions opts;
     opts.onComplete = guarded(std::move(then));
     juggler().tween(pf::owner(this), std::move(prop), to, seconds, std::move(opts));

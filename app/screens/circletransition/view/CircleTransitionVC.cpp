@@ -1,7 +1,5 @@
 #include "app/screens/circletransition/view/CircleTransitionVC.hpp"
 
-#include <algorithm>
-
 #include "app/GameConfig.hpp"
 #include "app/modules/resources/model/AssetList.hpp"
 #include "app/modules/resources/model/IAssetModel.hpp"
@@ -31,7 +29,9 @@ void setCover(pf::Quad& quad, float size, bool horizontal) {
 }
 }  // namespace
 
-CircleTransitionVC::CircleTransitionVC() { setName("circleTransition"); }
+CircleTransitionVC::CircleTransitionVC() {
+    setName("circleTransition");
+}
 
 void CircleTransitionVC::initialize(const std::shared_ptr<IAssetModel>& assetModel) {
     std::weak_ptr<IAssetModel> model = assetModel;
@@ -48,7 +48,8 @@ void CircleTransitionVC::initialize(const std::shared_ptr<IAssetModel>& assetMod
         pf::log("CircleTransitionVC: no picture named \"" + AssetList::MASK + "\"");
         return;
     }
-    const float w = static_cast<float>(GameConfig::RESOLUTION.x), h = static_cast<float>(GameConfig::RESOLUTION.y);
+    const float w = static_cast<float>(GameConfig::RESOLUTION.x),
+                h = static_cast<float>(GameConfig::RESOLUTION.y);
     _mask = std::make_shared<pf::Image>(texture);
     _mask->setName("_mask");
     _mask->setPivot(texture->width() / 2, texture->height() / 2);
@@ -111,7 +112,8 @@ void CircleTransitionVC::startTween(int x, int y, double from, double to, bool h
 
 void CircleTransitionVC::updateQuads() {
     if (!_mask) return;
-    const float w = static_cast<float>(GameConfig::RESOLUTION.x), h = static_cast<float>(GameConfig::RESOLUTION.y);
+    const float w = static_cast<float>(GameConfig::RESOLUTION.x),
+                h = static_cast<float>(GameConfig::RESOLUTION.y);
     const pf::Rect b = _mask->getBounds(this);
     setCover(*_topQuad, b.y + OVERLAP, false);
     setCover(*_leftQuad, b.x + OVERLAP, true);

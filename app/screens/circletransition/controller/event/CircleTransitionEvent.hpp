@@ -25,8 +25,10 @@ private:
     // Cut toward zero; values no int can hold are pinned to its range, and NaN is 0.
     static int whole(double v) {
         if (std::isnan(v)) return 0;
-        if (v <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
-        if (v >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+        if (v <= static_cast<double>(std::numeric_limits<int>::min()))
+            return std::numeric_limits<int>::min();
+        if (v >= static_cast<double>(std::numeric_limits<int>::max()))
+            return std::numeric_limits<int>::max();
         return static_cast<int>(v);
     }
 
