@@ -92,6 +92,7 @@ void DisplayEngine::render(SDL_Renderer* renderer, int deviceWidth, int deviceHe
     const Matrix toDevice{sx, 0, 0, sy, _viewPort.x, _viewPort.y};
     _stage->render(support, toDevice, 1.0f);
     _lastDrawCalls = support.drawCalls();
+    _lastBatches = support.batches();
     _renderedVersion = DisplayObject::sceneVersion();
     _forceRender = false;
     ++_framesRendered;

@@ -53,6 +53,7 @@ public:
     Point deviceToCanvas(Point p) const;
 
     int lastDrawCalls() const { return _lastDrawCalls; }
+    int lastBatches() const { return _lastBatches; }
     long long framesRendered() const { return _framesRendered; }
 
 private:
@@ -66,6 +67,7 @@ private:
     std::uint64_t _renderedVersion = 0;
     bool _forceRender = true;
     int _lastDrawCalls = 0;
+    int _lastBatches = 0;
     long long _framesRendered = 0;
 };
 

@@ -30,6 +30,8 @@ Decomposed decompose(const Matrix& m, float w, float h) {
 
 void RenderSupport::beginFrame(std::uint32_t clearRgb) {
     _drawCalls = 0;
+    _batches = 0;
+    _lastTexture = this;
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(_renderer, (clearRgb >> 16) & 0xFF, (clearRgb >> 8) & 0xFF, clearRgb & 0xFF, 255);
     SDL_RenderClear(_renderer);
@@ -38,6 +40,7 @@ void RenderSupport::beginFrame(std::uint32_t clearRgb) {
 void RenderSupport::fillRect(const Matrix& m, float w, float h, std::uint32_t rgb, float alpha) {
     const Uint8 r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF, a = byteOf(alpha);
     ++_drawCalls;
+    countBatch(nullptr);
     if (std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f) {
         const Rect dst = m.transformRect({0, 0, w, h});
         SDL_SetRenderDrawBlendMode(_renderer, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -66,6 +69,7 @@ void RenderSupport::drawTexture(const Matrix& m, const Texture& texture, float w
     SDL_Texture* t = texture.data()->textureFor(_renderer);
     if (!t) return;
     ++_drawCalls;
+    countBatch(t);
     SDL_SetTextureAlphaMod(t, byteOf(alpha));
     SDL_SetTextureColorMod(t, (tintRgb >> 16) & 0xFF, (tintRgb >> 8) & 0xFF, tintRgb & 0xFF);
     const Decomposed d = decompose(m, w, h);

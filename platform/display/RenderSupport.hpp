@@ -29,11 +29,20 @@ public:
                      std::uint32_t tintRgb = 0xFFFFFF);
 
     int drawCalls() const { return _drawCalls; }
+    // Runs of consecutive draws that share a texture (rectangles count as one texture): what
+    // a batching renderer can send to the GPU as one draw each.
+    int batches() const { return _batches; }
 
 private:
     SDL_Renderer* _renderer;
     float _contentScale = 1.0f;
     int _drawCalls = 0;
+    int _batches = 0;
+    const void* _lastTexture = this;  // nothing drawn yet
+    void countBatch(const void* texture) {
+        if (texture != _lastTexture) ++_batches;
+        _lastTexture = texture;
+    }
 };
 
 }  // namespace pf

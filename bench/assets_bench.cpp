@@ -1,0 +1,73 @@
+// The permanent picture set: time from start to "permanent assets loaded." headless (against
+// the time to the first frame in the same run), the atlas's size, and the draw calls and
+// texture batches of a screen showing a dozen pictures.
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "app/CupidoreMain.hpp"
+#include "app/Game.hpp"
+#include "app/GameConfig.hpp"
+#include "app/GameContext.hpp"
+#include "app/modules/resources/model/AssetList.hpp"
+#include "app/modules/resources/model/AssetModel.hpp"
+#include "platform/device/Files.hpp"
+#include "platform/device/Log.hpp"
+#include "platform/display/Image.hpp"
+#include "platform/media/PngCodec.hpp"
+
+namespace {
+using Clock = std::chrono::steady_clock;
+double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+}  // namespace
+
+int main() {
+    const auto start = Clock::now();
+    pf::Log::setEcho(false);
+    pf::Files::setInstallDir(CUPIDORE_SOURCE_ASSETS);
+    pf::Device device({true, 1080, 1920, false, "bench"});
+    std::string error;
+    if (!device.open(&error)) return 1;
+    CupidoreMain app(device);
+    auto& engine = app.engine();
+    device.runFrame(engine);
+    engine.render(device.renderer(), 1080, 1920);
+    const double firstFrame = ms(Clock::now() - start);
+    while (!GameConfig::permanentAssetsLoaded && ms(Clock::now() - start) < 15000) device.runFrame(engine);
+    const double loaded = ms(Clock::now() - start);
+    if (!GameConfig::permanentAssetsLoaded) {
+        std::printf("the pictures did not load\n");
+        return 1;
+    }
+
+    const auto png = pf::Files::readInstallFile("permanentassets/permanentassets.png");
+    const auto raster = png ? pf::PngCodec::decodePng(*png) : std::nullopt;
+    const auto bytes = std::filesystem::file_size(std::string(CUPIDORE_SOURCE_ASSETS) + "/permanentassets/permanentassets.png");
+
+    // A dozen pictures over the running app.
+    auto game = std::static_pointer_cast<Game>(engine.root());
+    auto assets = game->context()->injector().getInstance<AssetModel>();
+    auto sheet = std::make_shared<pf::Sprite>();
+    const char* names[] = {"Heart", "Palm", "Camera", "Gallery", "MM", "MF", "FF", "TinyHeart", "PalmNode",
+                           "CameraNode", "FB-Connect", "Button"};
+    int i = 0;
+    for (const char* n : names) {
+        auto img = std::make_shared<pf::Image>(assets->getPermanentAsset(n));
+        img->setPosition(static_cast<float>(20 + (i % 3) * 230), static_cast<float>(40 + (i / 3) * 280));
+        sheet->addChild(img);
+        ++i;
+    }
+    game->hideLoading();
+    game->addChild(sheet);
+    engine.render(device.renderer(), 1080, 1920);
+
+    std::printf("start to \"permanent assets loaded.\": %.1f ms (first frame %.1f ms; ratio %.1f)\n", loaded, firstFrame,
+                loaded / firstFrame);
+    if (raster) {
+        std::printf("atlas: %d x %d pixels, %ju bytes\n", raster->width(), raster->height(), static_cast<std::uintmax_t>(bytes));
+    }
+    std::printf("a dozen pictures over the background: %d draw calls in %d texture batches\n", engine.lastDrawCalls(),
+                engine.lastBatches());
+    return 0;
+}
