@@ -109,7 +109,8 @@ int main(int argc, char** argv) {
 
     // Idle: nothing changes on screen for 3 s of app time (the colour cycle pushed away).
     GameConfig::colorChangeInterval = 1e9;
-    for (const double t0 = device.appTime(); device.appTime() - t0 < 1.5;) device.runFrame(engine);  // a running fade ends
+    // The change already planned (at most 2 s away) and its fade end first.
+    for (const double t0 = device.appTime(); device.appTime() - t0 < 3.5;) device.runFrame(engine);
     const long long drawnBefore = engine.framesRendered();
     const double cpu0 = cpuSeconds();
     const auto wall0 = Clock::now();
