@@ -2,6 +2,10 @@
 
 #include "app/Game.hpp"
 #include "app/GameConfig.hpp"
+#include "app/services/core/APIManager.hpp"
+#include "app/services/core/ApiManagerEvent.hpp"
+#include "app/services/core/ad/AdLocations.hpp"
+#include "app/services/core/ad/AdManager.hpp"
 
 CupidoreMain::CupidoreMain(pf::Device& device) : _device(device) {
     const double sw = device.screenWidth(), sh = device.screenHeight();
@@ -15,6 +19,10 @@ CupidoreMain::CupidoreMain(pf::Device& device) : _device(device) {
     _deactivateSub = device.addEventListener(pf::Device::DEACTIVATE, [this](pf::Event&) { _starling->stop(true); });
     _activateSub = device.addEventListener(pf::Device::ACTIVATE, [this](pf::Event&) { _starling->start(); });
     _keySub = device.addEventListener(pf::Device::KEY_DOWN, [this](pf::Event& e) { onKeyDown(e); });
+    // The service library announces itself at most once; the start-of-game advert follows.
+    _apiSub = APIManager::dispatcher.addEventListener(ApiManagerEvent::API_MANAGER_INITIALIZED, [](pf::Event&) {
+        APIManager::instance().adManager().showAd(AdLocations::START);
+    });
 
     _starling->start();
     device.keepAwake();

@@ -10,6 +10,7 @@
 
 #include "app/CupidoreMain.hpp"
 #include "app/modules/resources/model/EmbedAssets.hpp"
+#include "app/services/core/QuentaConfig.hpp"
 #include "platform/automation/Driver.hpp"
 #include "platform/device/Files.hpp"
 #include "platform/device/Log.hpp"
@@ -137,6 +138,7 @@ int main(int argc, char** argv) {
     }
     pf::Files::setInstallDir(assets);
     if (!opt.data.empty()) pf::Files::setDataDir(opt.data);
+    if (!opt.configUrl.empty()) QuentaConfig::JSON_INTERNET_URL = opt.configUrl;
 
     pf::Driver* driverPtr = nullptr;
     std::unique_ptr<pf::Driver> driver;

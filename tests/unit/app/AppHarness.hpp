@@ -10,6 +10,7 @@
 #include "app/CupidoreMain.hpp"
 #include "app/Game.hpp"
 #include "app/GameConfig.hpp"
+#include "app/services/core/QuentaConfig.hpp"
 #include "platform/automation/Driver.hpp"
 #include "platform/device/Files.hpp"
 #include "platform/device/Log.hpp"
@@ -23,6 +24,8 @@ public:
         pf::Log::clear();
         resetConfig();
         pf::Files::setInstallDir(std::string(CUPIDORE_SOURCE_DIR) + "/assets");
+        // No remote configuration in tests unless a test serves one: a closed local port.
+        QuentaConfig::JSON_INTERNET_URL = "http://127.0.0.1:9/quentaConfig.json";
         device = std::make_unique<pf::Device>(pf::DeviceOptions{true, width, height, false, "test"});
         std::string error;
         if (!device->open(&error)) throw std::runtime_error(error);

@@ -1,0 +1,81 @@
+#include "app/services/core/APIManager.hpp"
+
+#include "app/services/ad/GoogleAdModel.hpp"
+#include "app/services/core/ApiManagerEvent.hpp"
+#include "app/services/core/PlatformList.hpp"
+#include "app/services/core/QuentaConfig.hpp"
+#include "app/services/core/ad/AdManager.hpp"
+#include "app/services/core/ad/AdPublishers.hpp"
+#include "app/services/core/moregame/MoreGameManager.hpp"
+#include "app/services/heyzap/HeyzapAdsModel.hpp"
+#include "platform/device/Device.hpp"
+#include "platform/device/Log.hpp"
+
+APIManager& APIManager::instance() {
+    static APIManager hub;
+    return hub;
+}
+
+AdManager& APIManager::adManager() {
+    return AdManager::instance();
+}
+
+MoreGameManager& APIManager::moreGameManager() {
+    return MoreGameManager::instance();
+}
+
+void APIManager::init() {
+    if (_started) return;
+    _started = true;
+    _localParser = std::make_unique<ConfigDataParser>();
+    _localParser->loadJSON(QuentaConfig::JSON_LOCAL_URL,
+                           [this](bool success) { parserCallback(success); });
+}
+
+void APIManager::parserCallback(bool success) {
+    if (success) {
+        pf::log("Quenta json successfully parsed!");
+        // Pending service: social sharing starts here (Facebook init; its result is ignored).
+        adManager().registerModel(AdPublishers::HEYZAP, std::make_shared<HeyzapAdsModel>());
+        adManager().registerModel(AdPublishers::ADMOB, std::make_shared<GoogleAdModel>());
+        // Pending service: the Google Analytics adapter, registered under "googleAnalytics"
+        // with the analytics manager (which starts it).
+        // Pending service: the rate prompt's init, then one counted app launch.
+        _initialized = true;
+        pf::log("apiManagerInitialised");
+        ApiManagerEvent event(ApiManagerEvent::API_MANAGER_INITIALIZED);
+        dispatcher.dispatchEvent(event);
+    } else {
+        pf::log("not success");
+    }
+    _internetParser = std::make_unique<ConfigDataParser>();
+    _internetParser->loadJSON(QuentaConfig::JSON_INTERNET_URL,
+                              [this](bool ok) { parserCallbackForInternet(ok); });
+}
+
+void APIManager::parserCallbackForInternet(bool success) {
+    pf::log(std::string("is adData loaded from url : ") + (success ? "true" : "false"));
+}
+
+void APIManager::openStore() {
+    std::string link;
+    if (QuentaConfig::platform == PlatformList::ANDROID) {
+        link = QuentaConfig::ANDROID_STORE_LINK;
+    } else if (QuentaConfig::platform == PlatformList::IOS) {
+        link = QuentaConfig::IOS_STORE_LINK;
+    }
+    if (link.empty()) return;
+    pf::Device* device = pf::Device::current();
+    if (!device || !device->openURL(link)) pf::log("APIManager cannot open the store page");
+}
+
+void APIManager::resetForTests() {
+    APIManager& hub = instance();
+    hub._started = false;
+    hub._localParser.reset();
+    hub._internetParser.reset();
+    _initialized = false;
+    QuentaConfig::AdLocationMap.clear();
+    AdManager::instance().resetForTests();
+    MoreGameManager::instance().resetForTests();
+}
