@@ -6,6 +6,7 @@ CUPIDORE_PACKAGES=(
   libcurl4-openssl-dev nlohmann-json3-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev python3 ca-certificates
+  fonts-dejavu-core fonts-droid-fallback fonts-symbola
 )
 
 cupidore_install_packages() {

@@ -9,11 +9,6 @@
 
 namespace pf {
 namespace {
-float measure(TTF_Font* f, const std::string& s) {
-    int w = 0, h = 0;
-    if (s.empty() || TTF_SizeUTF8(f, s.c_str(), &w, &h) != 0) return 0;
-    return static_cast<float>(w);
-}
 // Byte length of the UTF-8 character starting at i.
 std::size_t charLen(const std::string& s, std::size_t i) {
     const unsigned char c = static_cast<unsigned char>(s[i]);
@@ -103,16 +98,16 @@ float TextField::effectiveFontSize() {
 
 std::vector<TextField::Line> TextField::wrap(int pixelSize, float maxWidth, bool wrapLines) const {
     std::vector<Line> lines;
-    TTF_Font* f = Fonts::get(_font, pixelSize, _bold);
-    if (!f) return lines;
+    if (!Fonts::get(_font, pixelSize, _bold)) return lines;
+    const auto measure = [&](const std::string& t) { return static_cast<float>(Fonts::measure(_font, pixelSize, _bold, t)); };
     std::size_t start = 0;
     while (start <= _text.size()) {
         std::size_t nl = _text.find('\n', start);
         if (nl == std::string::npos) nl = _text.size();
         std::string para = _text.substr(start, nl - start);
         if (!para.empty() && para.back() == '\r') para.pop_back();
-        if (!wrapLines || measure(f, para) <= maxWidth) {
-            lines.push_back({para, measure(f, para)});
+        if (!wrapLines || measure(para) <= maxWidth) {
+            lines.push_back({para, measure(para)});
         } else {
             // Greedy word wrap; a word wider than the box is broken between characters.
             std::string cur;
@@ -122,17 +117,17 @@ std::vector<TextField::Line> TextField::wrap(int pixelSize, float maxWidth, bool
                 if (sp == std::string::npos) sp = para.size();
                 const std::string word = para.substr(i, sp - i);
                 const std::string trial = cur.empty() ? word : cur + " " + word;
-                if (measure(f, trial) <= maxWidth) {
+                if (measure(trial) <= maxWidth) {
                     cur = trial;
                 } else {
-                    if (!cur.empty()) lines.push_back({cur, measure(f, cur)});
+                    if (!cur.empty()) lines.push_back({cur, measure(cur)});
                     cur.clear();
                     std::string piece;
                     for (std::size_t k = 0; k < word.size();) {
                         const std::size_t cl = charLen(word, k);
                         const std::string next = piece + word.substr(k, cl);
-                        if (!piece.empty() && measure(f, next) > maxWidth) {
-                            lines.push_back({piece, measure(f, piece)});
+                        if (!piece.empty() && measure(next) > maxWidth) {
+                            lines.push_back({piece, measure(piece)});
                             piece = word.substr(k, cl);
                         } else {
                             piece = next;
@@ -143,7 +138,7 @@ std::vector<TextField::Line> TextField::wrap(int pixelSize, float maxWidth, bool
                 }
                 i = sp + 1;
             }
-            lines.push_back({cur, measure(f, cur)});
+            lines.push_back({cur, measure(cur)});
         }
         if (nl == _text.size()) break;
         start = nl + 1;
@@ -237,7 +232,7 @@ void TextField::render(RenderSupport& support, const Matrix& m, float alpha) {
         for (std::size_t i = 0; i < _lines.size(); ++i) {
             const auto& line = _lines[i];
             if (line.text.empty()) continue;
-            SDL_Surface* s = TTF_RenderUTF8_Blended(f, line.text.c_str(), SDL_Color{255, 255, 255, 255});
+            SDL_Surface* s = Fonts::render(_font, std::max(1, static_cast<int>(std::lround(_usedSize * scale))), _bold, line.text);
             if (!s) continue;
             // Place each line by its measured position in canvas units; the pixel-size font's
             // own width is centred on it so that alignment holds at every density.

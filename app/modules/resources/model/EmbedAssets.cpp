@@ -13,4 +13,6 @@ EmbedAssets::EmbedAssets() {
     }
     pf::Fonts::registerBytes(Fredoka, *bytes);
     pf::Fonts::registerBytes("Fredoka One", *bytes);
+    // Names in other scripts and emoji come from the platform's fonts.
+    pf::Fonts::addSystemFallbacks();
 }
