@@ -31,6 +31,11 @@ bool Device::open(std::string* error) {
         if (error) *error = "the size must be positive";
         return false;
     }
+    if (!_opt.headless) {
+        // Long compositions arrive whole, and the input method shows its own candidate list.
+        SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
+        SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
+    }
     // The events subsystem turns SIGINT and SIGTERM into a quit event that the loop honours.
     const Uint32 flags = _opt.headless ? SDL_INIT_EVENTS | SDL_INIT_TIMER : SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER;
     if (SDL_Init(flags) != 0) return fail("SDL_Init");
@@ -52,6 +57,8 @@ bool Device::open(std::string* error) {
         _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
         if (!_renderer) return fail("SDL_CreateRenderer");
+        // Desktop SDL turns text input on with the video; as on phones, it waits for a field.
+        SDL_StopTextInput();
     }
     _lastTicks = SDL_GetPerformanceCounter();
     return true;
@@ -97,6 +104,26 @@ void Device::exit(int code) {
     _exitCode = code;
 }
 
+void Device::startTextInput() {
+    _textInput = true;
+    if (_sdlReady) SDL_StartTextInput();
+}
+
+void Device::stopTextInput() {
+    _textInput = false;
+    if (_sdlReady) SDL_StopTextInput();
+}
+
+void Device::setTextInputRect(int x, int y, int width, int height) {
+    if (!_sdlReady) return;
+    // SDL wants window points; the caller speaks device pixels (they differ on HiDPI).
+    int winW = _opt.width, winH = _opt.height;
+    if (_window) SDL_GetWindowSize(_window, &winW, &winH);
+    const int sw = std::max(1, screenWidth()), sh = std::max(1, screenHeight());
+    SDL_Rect r{x * winW / sw, y * winH / sh, width * winW / sw, height * winH / sh};
+    SDL_SetTextInputRect(&r);
+}
+
 void Device::setActive(bool active) {
     if (active == _active) return;
     _active = active;
@@ -139,6 +166,19 @@ void Device::handleEvent(const SDL_Event& ev, FrameClient& client) {
         }
         case SDL_TEXTINPUT: {
             TextInputEvent te(TEXT_INPUT, ev.text.text);
+            dispatchEvent(te);
+            break;
+        }
+        case SDL_TEXTEDITING: {
+            TextEditingEvent te(TEXT_EDITING, ev.edit.text, ev.edit.start, ev.edit.length);
+            dispatchEvent(te);
+            break;
+        }
+        case SDL_TEXTEDITING_EXT: {
+            // The long form carries its text on the heap, which the receiver frees.
+            std::string text = ev.editExt.text ? ev.editExt.text : "";
+            SDL_free(ev.editExt.text);
+            TextEditingEvent te(TEXT_EDITING, std::move(text), ev.editExt.start, ev.editExt.length);
             dispatchEvent(te);
             break;
         }

@@ -55,12 +55,28 @@ private:
     std::string _text;
 };
 
+// Text being composed in an input method, not yet committed: the whole composition, and the
+// cursor (start) and selection length within it, in characters.
+class TextEditingEvent : public Event {
+public:
+    TextEditingEvent(const std::string& type, std::string text, int start, int length)
+        : Event(type), _text(std::move(text)), _start(start), _length(length) {}
+    const std::string& text() const { return _text; }
+    int start() const { return _start; }
+    int length() const { return _length; }
+
+private:
+    std::string _text;
+    int _start, _length;
+};
+
 class Device : public EventDispatcher {
 public:
     static inline const std::string ACTIVATE = "activate";
     static inline const std::string DEACTIVATE = "deactivate";
     static inline const std::string KEY_DOWN = "keyDown";
     static inline const std::string TEXT_INPUT = "textInput";
+    static inline const std::string TEXT_EDITING = "textEditing";
     // Key code of the device's Back key (and of Escape on the desktop).
     static constexpr int KEY_BACK = 16777238;
     static constexpr double FIXED_STEP = 1.0 / 60.0;
@@ -92,6 +108,14 @@ public:
     int exitCode() const { return _exitCode; }
     bool active() const { return _active; }
 
+    // Text input for the focused field: on phones these show and hide the on-screen keyboard.
+    void startTextInput();
+    void stopTextInput();
+    bool textInputActive() const { return _textInput; }
+    // Where the field being edited lies, in device pixels, so an input method can place its
+    // candidates beside it.
+    void setTextInputRect(int x, int y, int width, int height);
+
     // One turn of the loop: input and lifecycle, completions, time, and (in a window) drawing.
     // Headless, time advances by exactly FIXED_STEP and nothing is presented.
     void runFrame(FrameClient& client);
@@ -111,6 +135,7 @@ private:
     SDL_Surface* _surface = nullptr;
     bool _sdlReady = false;
     bool _active = true;
+    bool _textInput = false;
     bool _exitRequested = false;
     int _exitCode = 0;
     bool _mouseDown = false;

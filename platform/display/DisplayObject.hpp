@@ -61,8 +61,8 @@ public:
     // Size in the parent's space (scaled bounds); setting it changes the scale.
     float width() const;
     float height() const;
-    void setWidth(float w);
-    void setHeight(float h);
+    virtual void setWidth(float w);
+    virtual void setHeight(float h);
 
     // Bounds in the space of targetSpace (nullptr: the root of the tree / the canvas).
     Rect getBounds(const DisplayObject* targetSpace) const;

@@ -1,0 +1,428 @@
+#include "platform/controls/TextInput.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/device/Device.hpp"
+#include "platform/display/DisplayEngine.hpp"
+#include "platform/display/Fonts.hpp"
+#include "platform/display/TouchEvent.hpp"
+
+namespace pf {
+namespace {
+
+TextInput* g_focused = nullptr;
+
+// The helpers below walk text that has been through sanitizeUtf8, so every sequence is whole.
+std::size_t seqLen(unsigned char lead) {
+    return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+}
+
+std::size_t nextChar(const std::string& s, std::size_t i) {
+    return std::min(s.size(), i + seqLen(static_cast<unsigned char>(s[i])));
+}
+
+std::size_t prevChar(const std::string& s, std::size_t i) {
+    if (i == 0) return 0;
+    --i;
+    while (i > 0 && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) --i;
+    return i;
+}
+
+// Four-byte sequences are the characters outside the BMP: a surrogate pair in UTF-16.
+int unitsOf(unsigned char lead) {
+    return seqLen(lead) == 4 ? 2 : 1;
+}
+
+// Valid UTF-8 without control characters: a single line has no breaks, tabs or NULs.
+std::string clean(const std::string& utf8) {
+    const std::string valid = sanitizeUtf8(utf8);
+    std::string out;
+    out.reserve(valid.size());
+    for (std::size_t i = 0; i < valid.size();) {
+        const std::size_t n = nextChar(valid, i);
+        const auto c = static_cast<unsigned char>(valid[i]);
+        if (n - i > 1 || (c >= 0x20 && c != 0x7F)) out.append(valid, i, n - i);
+        i = n;
+    }
+    return out;
+}
+
+// The first `chars` characters of s.
+std::string headChars(const std::string& s, int chars) {
+    std::size_t i = 0;
+    for (int k = 0; k < chars && i < s.size(); ++k) i = nextChar(s, i);
+    return s.substr(0, i);
+}
+
+int charCount(const std::string& s) {
+    int n = 0;
+    for (std::size_t i = 0; i < s.size(); i = nextChar(s, i)) ++n;
+    return n;
+}
+
+float measure(TTF_Font* f, const std::string& s) {
+    int w = 0, h = 0;
+    if (!f || s.empty() || TTF_SizeUTF8(f, s.c_str(), &w, &h) != 0) return 0;
+    return static_cast<float>(w);
+}
+
+}  // namespace
+
+TextInput::TextInput(float width, float height, std::string fontName, float fontSize,
+                     std::uint32_t color)
+    : _w(width),
+      _h(height),
+      _fontName(std::move(fontName)),
+      _fontSize(fontSize),
+      _color(color & 0xFFFFFF) {
+    // The field grows with its text and never wraps; refresh() places it and keeps it inside.
+    _field = std::make_shared<TextField>(1.0f, height, "", _fontName, fontSize, _color);
+    _field->setName("text");
+    _field->setAutoSize(AutoSize::Horizontal);
+    _field->setHAlign(HAlign::Left);
+    _field->setVAlign(VAlign::Center);
+    _field->setTouchable(false);
+    addChild(_field);
+    _underline = std::make_shared<Quad>(1.0f, 1.0f, _color);
+    _underline->setName("composition");
+    _underline->setVisible(false);
+    _underline->setTouchable(false);
+    addChild(_underline);
+    _caret = std::make_shared<Quad>(1.0f, 1.0f, _color);
+    _caret->setName("caret");
+    _caret->setVisible(false);
+    _caret->setTouchable(false);
+    addChild(_caret);
+
+    // A touch that ends on a touchable input gives it the focus.
+    _ownTouch = addEventListener(DisplayEvents::TOUCH, [this](Event& e) {
+        const auto* te = e.as<TouchEvent>();
+        if (!te || te->phase() != TouchPhase::Ended) return;
+        const Point p = te->locationIn(*this);
+        if (localBounds().contains(p.x, p.y)) setFocus();
+    });
+    _removed =
+        addEventListener(DisplayEvents::REMOVED_FROM_STAGE, [this](Event&) { clearFocus(); });
+    refresh();
+}
+
+TextInput::~TextInput() {
+    // No events from a dying object: just give the keyboard back.
+    if (g_focused == this) {
+        g_focused = nullptr;
+        if (Device* d = Device::current()) d->stopTextInput();
+    }
+}
+
+int TextInput::utf16Length(const std::string& utf8) {
+    int n = 0;
+    for (std::size_t i = 0; i < utf8.size(); i = nextChar(utf8, i))
+        n += unitsOf(static_cast<unsigned char>(utf8[i]));
+    return n;
+}
+
+void TextInput::setText(const std::string& utf8) {
+    const std::string c = clean(utf8);
+    std::string kept;
+    int units = 0;
+    for (std::size_t i = 0; i < c.size();) {
+        const std::size_t n = nextChar(c, i);
+        units += unitsOf(static_cast<unsigned char>(c[i]));
+        if (_maxChars > 0 && units > _maxChars) break;
+        kept.append(c, i, n - i);
+        i = n;
+    }
+    _text = std::move(kept);
+    _caretIndex = _text.size();
+    _composition.clear();
+    _compositionCursor = 0;
+    refresh();
+    if (hasFocus()) restartBlink();
+}
+
+void TextInput::setMaxChars(int utf16Units) {
+    if (utf16Units < 0) throw std::logic_error("TextInput: maxChars cannot be negative");
+    _maxChars = utf16Units;
+    if (_maxChars > 0 && utf16Length(_text) > _maxChars) setText(_text);
+}
+
+void TextInput::setHAlign(HAlign a) {
+    if (a == _hAlign) return;
+    _hAlign = a;
+    refresh();
+}
+
+bool TextInput::hasFocus() const {
+    return g_focused == this;
+}
+
+TextInput* TextInput::focused() {
+    return g_focused;
+}
+
+void TextInput::setFocus() {
+    if (hasFocus()) return;
+    Stage* st = stage();
+    if (!st) return;
+    // Listeners of the events below may drop the last reference to this input.
+    const auto keep = weak_from_this().lock();
+    if (g_focused) {
+        // The keyboard stays up while the focus moves from one input to another.
+        g_focused->loseFocus(false);
+        if (g_focused || !(st = stage())) return;
+    }
+    g_focused = this;
+    _stageTouch = st->addEventListener(DisplayEvents::TOUCH, [this](Event& e) {
+        if (const auto* te = e.as<TouchEvent>()) onStageTouch(*te);
+    });
+    if (Device* d = Device::current()) {
+        _textSub = d->addEventListener(Device::TEXT_INPUT, [this](Event& e) {
+            if (const auto* te = e.as<TextInputEvent>()) insertText(te->text());
+        });
+        _editSub = d->addEventListener(Device::TEXT_EDITING, [this](Event& e) {
+            if (const auto* te = e.as<TextEditingEvent>()) setComposition(te->text(), te->start());
+        });
+        _keySub = d->addEventListener(Device::KEY_DOWN, [this](Event& e) {
+            if (const auto* ke = e.as<KeyEvent>()) handleKey(ke->keyCode());
+        });
+        d->startTextInput();
+    }
+    _caretIndex = _text.size();
+    refresh();
+    updateInputRect();
+    restartBlink();
+    dispatchEventWith(FOCUS_IN);
+}
+
+void TextInput::clearFocus() {
+    loseFocus(true);
+}
+
+void TextInput::loseFocus(bool hideKeyboard) {
+    if (!hasFocus()) return;
+    const auto keep = weak_from_this().lock();
+    g_focused = nullptr;
+    _stageTouch.reset();
+    _textSub.reset();
+    _editSub.reset();
+    _keySub.reset();
+    // An unfinished composition is dropped with the focus.
+    _composition.clear();
+    _compositionCursor = 0;
+    refresh();
+    restartBlink();
+    if (hideKeyboard) {
+        if (Device* d = Device::current()) d->stopTextInput();
+    }
+    dispatchEventWith(FOCUS_OUT);
+}
+
+void TextInput::onStageTouch(const TouchEvent& e) {
+    if (e.phase() != TouchPhase::Began || coversTouch(e)) return;
+    clearFocus();
+}
+
+// Whether the input is what lies under the finger, as if it took touches itself: the touch is
+// inside its box and whatever was hit is part of it, beneath it in drawing order, or an
+// ancestor of it (the stage answers where nothing else does).
+bool TextInput::coversTouch(const TouchEvent& e) const {
+    const auto* target = e.touch().target;
+    if (contains(target)) return true;
+    const Point p = e.locationIn(*this);
+    if (!localBounds().contains(p.x, p.y)) return false;
+    auto chain = [](const DisplayObject* o) {
+        std::vector<const DisplayObject*> up;
+        for (; o; o = o->parent()) up.push_back(o);
+        std::reverse(up.begin(), up.end());  // root first
+        return up;
+    };
+    const auto mine = chain(this), theirs = chain(target);
+    std::size_t i = 0;
+    while (i < mine.size() && i < theirs.size() && mine[i] == theirs[i]) ++i;
+    if (i == 0) return false;             // another tree
+    if (i == theirs.size()) return true;  // the target is an ancestor of this input
+    const auto* common = static_cast<const DisplayObjectContainer*>(mine[i - 1]);
+    return common->getChildIndex(mine[i]) > common->getChildIndex(theirs[i]);
+}
+
+void TextInput::insertText(const std::string& utf8) {
+    const std::string c = clean(utf8);
+    // Committed text ends the composition, whether or not any of it fits.
+    const bool hadComposition = !_composition.empty();
+    _composition.clear();
+    _compositionCursor = 0;
+    int units = utf16Length(_text);
+    std::string accepted;
+    for (std::size_t i = 0; i < c.size();) {
+        const std::size_t n = nextChar(c, i);
+        const int u = unitsOf(static_cast<unsigned char>(c[i]));
+        if (_maxChars > 0 && units + u > _maxChars) break;
+        units += u;
+        accepted.append(c, i, n - i);
+        i = n;
+    }
+    if (accepted.empty()) {
+        if (hadComposition) refresh();
+        return;
+    }
+    _text.insert(_caretIndex, accepted);
+    _caretIndex += accepted.size();
+    changed();
+}
+
+void TextInput::setComposition(const std::string& utf8, int cursor) {
+    _composition = clean(utf8);
+    _compositionCursor = std::clamp(cursor, 0, charCount(_composition));
+    refresh();
+    restartBlink();
+}
+
+void TextInput::handleKey(int keyCode) {
+    // While composing, the input method owns the editing keys.
+    if (!_composition.empty()) return;
+    switch (keyCode) {
+        case SDLK_BACKSPACE:
+            if (_caretIndex == 0) return;
+            {
+                const std::size_t from = prevChar(_text, _caretIndex);
+                _text.erase(from, _caretIndex - from);
+                _caretIndex = from;
+            }
+            changed();
+            break;
+        case SDLK_DELETE:
+            if (_caretIndex >= _text.size()) return;
+            _text.erase(_caretIndex, nextChar(_text, _caretIndex) - _caretIndex);
+            changed();
+            break;
+        case SDLK_LEFT:
+            _caretIndex = prevChar(_text, _caretIndex);
+            refresh();
+            restartBlink();
+            break;
+        case SDLK_RIGHT:
+            if (_caretIndex < _text.size()) _caretIndex = nextChar(_text, _caretIndex);
+            refresh();
+            restartBlink();
+            break;
+        case SDLK_HOME:
+            _caretIndex = 0;
+            refresh();
+            restartBlink();
+            break;
+        case SDLK_END:
+            _caretIndex = _text.size();
+            refresh();
+            restartBlink();
+            break;
+        case SDLK_RETURN:
+        case SDLK_RETURN2:
+        case SDLK_KP_ENTER: {
+            const auto keep = weak_from_this().lock();
+            dispatchEventWith(ENTER);
+            clearFocus();
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void TextInput::changed() {
+    refresh();
+    restartBlink();
+    dispatchEventWith(CHANGE);
+}
+
+void TextInput::refresh() {
+    const std::string before = _text.substr(0, _caretIndex);
+    const std::string shown = before + _composition + _text.substr(_caretIndex);
+    // The nominal size, or the largest smaller one at which the whole line fits the box.
+    int size = std::max(1, static_cast<int>(std::lround(_fontSize)));
+    const float room = _w - 2 * TextField::GUTTER - CARET_WIDTH;
+    TTF_Font* font = Fonts::get(_fontName, size);
+    if (font && measure(font, shown) > room) {
+        int lo = 1, hi = size - 1, best = 1;
+        while (lo <= hi) {
+            const int mid = (lo + hi) / 2;
+            if (measure(Fonts::get(_fontName, mid), shown) <= room) {
+                best = mid;
+                lo = mid + 1;
+            } else {
+                hi = mid - 1;
+            }
+        }
+        size = best;
+        font = Fonts::get(_fontName, size);
+    }
+    _field->setFontSize(static_cast<float>(size));
+    _field->setText(shown);
+    const Rect tb = _field->textBounds();  // lays the field out, so its box fits the text
+    const float fieldW = _field->boxWidth();
+    float x = 0;
+    if (_hAlign == HAlign::Center) x = (_w - fieldW) / 2;
+    if (_hAlign == HAlign::Right) x = _w - fieldW - CARET_WIDTH;
+    _field->setPosition(x, 0);
+
+    // The line box is centred in the field; the caret spans the font's height at its top.
+    const float lineSkip =
+        font ? static_cast<float>(TTF_FontLineSkip(font)) : static_cast<float>(size);
+    const float fontH = font ? static_cast<float>(TTF_FontHeight(font)) : static_cast<float>(size);
+    const float top = (_h - lineSkip) / 2;
+    const float textX = x + tb.x;
+    const float caretX =
+        textX + measure(font, before + headChars(_composition, _compositionCursor));
+    _caret->setPosition(caretX, top);
+    _caret->setScaleX(CARET_WIDTH);
+    _caret->setScaleY(fontH);
+
+    const bool composing = !_composition.empty();
+    _underline->setVisible(composing);
+    if (composing) {
+        const float from = measure(font, before);
+        const float to = measure(font, before + _composition);
+        const float ascent =
+            font ? static_cast<float>(TTF_FontAscent(font)) : static_cast<float>(size);
+        _underline->setPosition(textX + from, top + ascent + 2);
+        _underline->setScaleX(std::max(1.0f, to - from));
+        _underline->setScaleY(2);
+    }
+}
+
+void TextInput::restartBlink() {
+    _blink.reset();
+    _caret->setVisible(hasFocus());
+    if (!hasFocus()) return;
+    if (DisplayEngine* engine = DisplayEngine::current()) scheduleBlink(engine->juggler());
+}
+
+void TextInput::scheduleBlink(Juggler& juggler) {
+    juggler.delayedCall(_blink.owner(), CARET_BLINK, [this, &juggler] {
+        _caret->setVisible(!_caret->visible());
+        scheduleBlink(juggler);
+    });
+}
+
+void TextInput::updateInputRect() {
+    Device* d = Device::current();
+    DisplayEngine* engine = DisplayEngine::current();
+    if (!d || !engine) return;
+    const Rect r = getBounds(nullptr);
+    const Point a = engine->canvasToDevice({r.x, r.y});
+    const Point b = engine->canvasToDevice({r.right(), r.bottom()});
+    d->setTextInputRect(static_cast<int>(std::lround(a.x)), static_cast<int>(std::lround(a.y)),
+                        static_cast<int>(std::lround(b.x - a.x)),
+                        static_cast<int>(std::lround(b.y - a.y)));
+}
+
+DisplayObject* TextInput::hitTest(Point local) {
+    if (!visible() || !touchable()) return nullptr;
+    return localBounds().contains(local.x, local.y) ? this : nullptr;
+}
+
+}  // namespace pf
