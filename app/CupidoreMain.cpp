@@ -11,18 +11,23 @@ CupidoreMain::CupidoreMain(pf::Device& device) : _device(device) {
     const double sw = device.screenWidth(), sh = device.screenHeight();
     // The canvas is 720 wide and as tall as the screen's aspect ratio makes it (not rounded).
     GameConfig::RESOLUTION.y = GameConfig::RESOLUTION.x * (sh / sw);
-    const float w = static_cast<float>(GameConfig::RESOLUTION.x), h = static_cast<float>(GameConfig::RESOLUTION.y);
+    const float w = static_cast<float>(GameConfig::RESOLUTION.x),
+                h = static_cast<float>(GameConfig::RESOLUTION.y);
 
-    _starling = std::make_unique<pf::DisplayEngine>([] { return Game::create(); }, w, h, pf::Rect{0, 0, w, h});
-    _rootSub = _starling->addEventListener(pf::DisplayEngine::ROOT_CREATED, [this](pf::Event&) { onRootCreated(); });
+    _starling = std::make_unique<pf::DisplayEngine>([] { return Game::create(); }, w, h,
+                                                    pf::Rect{0, 0, w, h});
+    _rootSub = _starling->addEventListener(pf::DisplayEngine::ROOT_CREATED,
+                                           [this](pf::Event&) { onRootCreated(); });
 
-    _deactivateSub = device.addEventListener(pf::Device::DEACTIVATE, [this](pf::Event&) { _starling->stop(true); });
-    _activateSub = device.addEventListener(pf::Device::ACTIVATE, [this](pf::Event&) { _starling->start(); });
+    _deactivateSub = device.addEventListener(pf::Device::DEACTIVATE,
+                                             [this](pf::Event&) { _starling->stop(true); });
+    _activateSub =
+        device.addEventListener(pf::Device::ACTIVATE, [this](pf::Event&) { _starling->start(); });
     _keySub = device.addEventListener(pf::Device::KEY_DOWN, [this](pf::Event& e) { onKeyDown(e); });
     // The service library announces itself at most once; the start-of-game advert follows.
-    _apiSub = APIManager::dispatcher.addEventListener(ApiManagerEvent::API_MANAGER_INITIALIZED, [](pf::Event&) {
-        APIManager::instance().adManager().showAd(AdLocations::START);
-    });
+    _apiSub = APIManager::dispatcher.addEventListener(
+        ApiManagerEvent::API_MANAGER_INITIALIZED,
+        [](pf::Event&) { APIManager::instance().adManager().showAd(AdLocations::START); });
 
     _starling->start();
     device.keepAwake();
@@ -33,9 +38,9 @@ CupidoreMain::~CupidoreMain() = default;
 void CupidoreMain::onRootCreated() {
     _rootSub.reset();
     const auto& stage = _starling->stage();
-    _starling->setViewPort(pf::fitNoBorder(
-        {0, 0, stage->stageWidth(), stage->stageHeight()},
-        {0, 0, static_cast<float>(_device.screenWidth()), static_cast<float>(_device.screenHeight())}));
+    _starling->setViewPort(pf::fitNoBorder({0, 0, stage->stageWidth(), stage->stageHeight()},
+                                           {0, 0, static_cast<float>(_device.screenWidth()),
+                                            static_cast<float>(_device.screenHeight())}));
 }
 
 void CupidoreMain::onKeyDown(pf::Event& e) {

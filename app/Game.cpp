@@ -17,12 +17,14 @@ std::shared_ptr<Game> Game::create() {
 Game::~Game() = default;
 
 std::uint32_t Game::randomColor() {
-    return COLORS[static_cast<std::size_t>(pf::Random::instance().next() * static_cast<double>(COLORS.size()))];
+    return COLORS[static_cast<std::size_t>(pf::Random::instance().next() *
+                                           static_cast<double>(COLORS.size()))];
 }
 
 void Game::init() {
     setName("Game");
-    const float w = static_cast<float>(GameConfig::RESOLUTION.x), h = static_cast<float>(GameConfig::RESOLUTION.y);
+    const float w = static_cast<float>(GameConfig::RESOLUTION.x),
+                h = static_cast<float>(GameConfig::RESOLUTION.y);
     _quad1 = std::make_shared<pf::Quad>(w, h, randomColor());
     _quad1->setName("_quad1");
     _quad2 = std::make_shared<pf::Quad>(w, h, randomColor());
@@ -33,12 +35,14 @@ void Game::init() {
     scheduleColorChange();
 
     // The context listens for the stage first, so its start-up runs before the overlay is added.
-    _gameContext = std::make_unique<GameContext>(std::static_pointer_cast<pf::DisplayObjectContainer>(shared_from_this()));
+    _gameContext = std::make_unique<GameContext>(
+        std::static_pointer_cast<pf::DisplayObjectContainer>(shared_from_this()));
     _addedSub = addEventListener(pf::DisplayEvents::ADDED_TO_STAGE, [this](pf::Event& e) {
         if (e.target() == this) onAddedToStage();
     });
 
-    _loadingText = std::make_shared<pf::TextField>(720, 200, "Loading...", GameConfig::MAIN_FONT, 100, 0xFFFFFF);
+    _loadingText = std::make_shared<pf::TextField>(720, 200, "Loading...", GameConfig::MAIN_FONT,
+                                                   100, 0xFFFFFF);
     _loadingText->setName("_loadingText");
     _loadingText->setAutoScale(true);
     _loadingText->setHAlign(pf::HAlign::Center);
@@ -62,7 +66,8 @@ void Game::hideLoading() {
 void Game::scheduleColorChange() {
     auto* engine = pf::DisplayEngine::current();
     if (!engine) return;
-    engine->juggler().delayedCall(pf::owner(this), GameConfig::colorChangeInterval, [this] { changeColor(); });
+    engine->juggler().delayedCall(pf::owner(this), GameConfig::colorChangeInterval,
+                                  [this] { changeColor(); });
 }
 
 void Game::changeColor() {
@@ -81,6 +86,6 @@ void Game::changeColor() {
     opts.onComplete = [other] {
         if (auto o = other.lock()) o->setAlpha(0);
     };
-    engine->juggler().tweenFromTo(pf::owner(this), pf::props::alpha(incoming), 0.0, 1.0, GameConfig::colorChangeTime,
-                                  opts);
+    engine->juggler().tweenFromTo(pf::owner(this), pf::props::alpha(incoming), 0.0, 1.0,
+                                  GameConfig::colorChangeTime, opts);
 }

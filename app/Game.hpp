@@ -20,8 +20,8 @@ public:
     // Removes "Loading..." and releases it; later calls do nothing.
     void hideLoading();
 
-    static constexpr std::array<std::uint32_t, 9> COLORS = {0x3FAF6C, 0x00BEBF, 0x00489A, 0x5A00BF, 0xE6007E,
-                                                            0xE20C19, 0xFF5400, 0xFFAC30, 0xF27187};
+    static constexpr std::array<std::uint32_t, 9> COLORS = {
+        0x3FAF6C, 0x00BEBF, 0x00489A, 0x5A00BF, 0xE6007E, 0xE20C19, 0xFF5400, 0xFFAC30, 0xF27187};
 
     // For tests and tools.
     const std::shared_ptr<pf::Quad>& quad1() const { return _quad1; }

@@ -4,7 +4,7 @@
 #include <string>
 
 class MatchTypes {
-  public:
+public:
     static inline const std::string NAME = "name";
     static inline const std::string PALM = "palm";
     static inline const std::string PHOTO = "photo";

@@ -13,7 +13,7 @@
 #include "platform/media/Raster.hpp"
 
 class Matcher {
-  public:
+public:
     // The one matcher, created (and initialised) on first use.
     static Matcher& instance();
 
@@ -44,7 +44,7 @@ class Matcher {
     // Folds a difference into a score: 100 - (d mod 100), plus 20 when that is 20 or less.
     static std::uint32_t foldScore(std::uint64_t difference);
 
-  private:
+private:
     Matcher();
 
     std::map<std::string, std::vector<std::string>> _comments;

@@ -19,7 +19,9 @@
 
 namespace {
 using Clock = std::chrono::steady_clock;
-double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
 }  // namespace
 
 int main() {
@@ -34,7 +36,8 @@ int main() {
     device.runFrame(engine);
     engine.render(device.renderer(), 1080, 1920);
     const double firstFrame = ms(Clock::now() - start);
-    while (!GameConfig::permanentAssetsLoaded && ms(Clock::now() - start) < 15000) device.runFrame(engine);
+    while (!GameConfig::permanentAssetsLoaded && ms(Clock::now() - start) < 15000)
+        device.runFrame(engine);
     const double loaded = ms(Clock::now() - start);
     if (!GameConfig::permanentAssetsLoaded) {
         std::printf("the pictures did not load\n");
@@ -43,18 +46,20 @@ int main() {
 
     const auto png = pf::Files::readInstallFile("permanentassets/permanentassets.png");
     const auto raster = png ? pf::PngCodec::decodePng(*png) : std::nullopt;
-    const auto bytes = std::filesystem::file_size(std::string(CUPIDORE_SOURCE_ASSETS) + "/permanentassets/permanentassets.png");
+    const auto bytes = std::filesystem::file_size(std::string(CUPIDORE_SOURCE_ASSETS) +
+                                                  "/permanentassets/permanentassets.png");
 
     // A dozen pictures over the running app.
     auto game = std::static_pointer_cast<Game>(engine.root());
     auto assets = game->context()->injector().getInstance<AssetModel>();
     auto sheet = std::make_shared<pf::Sprite>();
-    const char* names[] = {"Heart", "Palm", "Camera", "Gallery", "MM", "MF", "FF", "TinyHeart", "PalmNode",
-                           "CameraNode", "FB-Connect", "Button"};
+    const char* names[] = {"Heart", "Palm",      "Camera",   "Gallery",    "MM",         "MF",
+                           "FF",    "TinyHeart", "PalmNode", "CameraNode", "FB-Connect", "Button"};
     int i = 0;
     for (const char* n : names) {
         auto img = std::make_shared<pf::Image>(assets->getPermanentAsset(n));
-        img->setPosition(static_cast<float>(20 + (i % 3) * 230), static_cast<float>(40 + (i / 3) * 280));
+        img->setPosition(static_cast<float>(20 + (i % 3) * 230),
+                         static_cast<float>(40 + (i / 3) * 280));
         sheet->addChild(img);
         ++i;
     }
@@ -62,12 +67,14 @@ int main() {
     game->addChild(sheet);
     engine.render(device.renderer(), 1080, 1920);
 
-    std::printf("start to \"permanent assets loaded.\": %.1f ms (first frame %.1f ms; ratio %.1f)\n", loaded, firstFrame,
-                loaded / firstFrame);
+    std::printf(
+        "start to \"permanent assets loaded.\": %.1f ms (first frame %.1f ms; ratio %.1f)\n",
+        loaded, firstFrame, loaded / firstFrame);
     if (raster) {
-        std::printf("atlas: %d x %d pixels, %ju bytes\n", raster->width(), raster->height(), static_cast<std::uintmax_t>(bytes));
+        std::printf("atlas: %d x %d pixels, %ju bytes\n", raster->width(), raster->height(),
+                    static_cast<std::uintmax_t>(bytes));
     }
-    std::printf("a dozen pictures over the background: %d draw calls in %d texture batches\n", engine.lastDrawCalls(),
-                engine.lastBatches());
+    std::printf("a dozen pictures over the background: %d draw calls in %d texture batches\n",
+                engine.lastDrawCalls(), engine.lastBatches());
     return 0;
 }

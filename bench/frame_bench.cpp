@@ -22,7 +22,9 @@
 
 namespace {
 using Clock = std::chrono::steady_clock;
-double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
 double cpuSeconds() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
@@ -122,14 +124,17 @@ int main(int argc, char** argv) {
 
     const Stats L = stats(logic), W = stats(walk), F = stats(whole), B = stats(base);
     std::sort(calls.begin(), calls.end());
-    std::printf("renderer: %s (%s)\n", device.rendererName().c_str(), window ? "window" : "headless");
-    std::printf("app CPU per frame, tree update + tweens: median %.4f ms, p99 %.4f ms\n", L.median, L.p99);
-    std::printf("app CPU per frame, tree walk issuing draws: median %.4f ms, p99 %.4f ms\n", W.median, W.p99);
+    std::printf("renderer: %s (%s)\n", device.rendererName().c_str(),
+                window ? "window" : "headless");
+    std::printf("app CPU per frame, tree update + tweens: median %.4f ms, p99 %.4f ms\n", L.median,
+                L.p99);
+    std::printf("app CPU per frame, tree walk issuing draws: median %.4f ms, p99 %.4f ms\n",
+                W.median, W.p99);
     std::printf("draw calls per frame: min %d, max %d\n", calls.front(), calls.back());
     std::printf("whole frame: median %.3f ms, p99 %.3f ms\n", F.median, F.p99);
     std::printf("baseline (one full-screen rectangle): median %.3f ms\n", B.median);
-    std::printf("ratios to the baseline: app CPU %.3f, whole frame %.2f\n", (L.median + W.median) / B.median,
-                F.median / B.median);
+    std::printf("ratios to the baseline: app CPU %.3f, whole frame %.2f\n",
+                (L.median + W.median) / B.median, F.median / B.median);
     std::printf("start to first drawn frame: %.1f ms\n", startMs);
     std::printf("idle: %.4f CPU s per s of app time (%.2f s wall), frames drawn while idle: %lld\n",
                 cpuPerAppSecond, wallIdle, drawnIdle);

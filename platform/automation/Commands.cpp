@@ -10,8 +10,12 @@ std::map<std::string, CommandHandler>& table() {
 }
 }  // namespace
 
-void registerCommand(const std::string& verb, CommandHandler handler) { table()[verb] = std::move(handler); }
-void unregisterCommand(const std::string& verb) { table().erase(verb); }
+void registerCommand(const std::string& verb, CommandHandler handler) {
+    table()[verb] = std::move(handler);
+}
+void unregisterCommand(const std::string& verb) {
+    table().erase(verb);
+}
 const CommandHandler* findCommand(const std::string& verb) {
     auto it = table().find(verb);
     return it == table().end() ? nullptr : &it->second;

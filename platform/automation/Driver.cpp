@@ -58,14 +58,16 @@ std::string typeName(const DisplayObject& o) {
 void walk(const DisplayObjectPtr& o, const std::string& parentPath, int index, bool parentVisible,
           float parentAlpha,
           const std::function<void(const DisplayObjectPtr&, const std::string&, bool, float)>& fn) {
-    const std::string seg = o->name().empty() ? typeName(*o) + "[" + std::to_string(index) + "]" : o->name();
+    const std::string seg =
+        o->name().empty() ? typeName(*o) + "[" + std::to_string(index) + "]" : o->name();
     const std::string path = parentPath.empty() ? seg : parentPath + "/" + seg;
     const bool vis = parentVisible && o->visible();
     const float alpha = parentAlpha * o->alpha();
     fn(o, path, vis, alpha);
     if (auto* c = dynamic_cast<DisplayObjectContainer*>(o.get())) {
         const auto kids = c->children();
-        for (std::size_t i = 0; i < kids.size(); ++i) walk(kids[i], path, static_cast<int>(i), vis, alpha, fn);
+        for (std::size_t i = 0; i < kids.size(); ++i)
+            walk(kids[i], path, static_cast<int>(i), vis, alpha, fn);
     }
 }
 
@@ -104,7 +106,8 @@ bool Driver::loadText(const std::string& text, std::string* error) {
     return true;
 }
 
-bool Driver::parseLine(int number, const std::string& raw, std::vector<Line>& out, std::string* error) {
+bool Driver::parseLine(int number, const std::string& raw, std::vector<Line>& out,
+                       std::string* error) {
     const std::string line = trim(raw);
     if (line.empty() || line[0] == '#') return true;
     const auto sp = line.find_first_of(" \t");
@@ -117,7 +120,8 @@ bool Driver::parseLine(int number, const std::string& raw, std::vector<Line>& ou
     const auto w = words(args);
     double v = 0;
     if (verb == "wait") {
-        if (w.size() != 1 || !parseNumber(w[0], &v) || v < 0) return bad("wait needs a number of seconds");
+        if (w.size() != 1 || !parseNumber(w[0], &v) || v < 0)
+            return bad("wait needs a number of seconds");
     } else if (verb == "settle") {
         if (!w.empty()) return bad("settle takes no argument");
     } else if (verb == "tap") {
@@ -135,8 +139,10 @@ bool Driver::parseLine(int number, const std::string& raw, std::vector<Line>& ou
         }
         if (w.size() < 2) return bad("expect " + kind + " needs a value");
     } else if (verb == "lifecycle") {
-        if (args != "deactivate" && args != "activate") return bad("lifecycle needs deactivate or activate");
-    } else if (std::find(kFacilityVerbs.begin(), kFacilityVerbs.end(), verb) != kFacilityVerbs.end()) {
+        if (args != "deactivate" && args != "activate")
+            return bad("lifecycle needs deactivate or activate");
+    } else if (std::find(kFacilityVerbs.begin(), kFacilityVerbs.end(), verb) !=
+               kFacilityVerbs.end()) {
         if (args.empty()) return bad(verb + " needs arguments");
     } else {
         return bad("unknown command");
@@ -167,7 +173,8 @@ bool Driver::findTarget(const std::string& name, Point* centre) {
          [&](const DisplayObjectPtr& o, const std::string&, bool vis, float) {
              if (!vis) return;
              if (o->name() == name) byName = o;
-             if (auto* img = dynamic_cast<Image*>(o.get()); img && img->texture() && img->texture()->name() == name) {
+             if (auto* img = dynamic_cast<Image*>(o.get());
+                 img && img->texture() && img->texture()->name() == name) {
                  byPicture = o;
              }
              if (auto* tf = dynamic_cast<TextField*>(o.get()); tf && tf->text() == name) byText = o;
@@ -181,10 +188,12 @@ bool Driver::findTarget(const std::string& name, Point* centre) {
 
 bool Driver::hasVisibleText(const std::string& text) {
     bool found = false;
-    walk(_engine.stage(), "", 0, true, 1.0f, [&](const DisplayObjectPtr& o, const std::string&, bool vis, float alpha) {
-        if (!vis || alpha <= 0) return;
-        if (auto* tf = dynamic_cast<TextField*>(o.get()); tf && tf->text() == text) found = true;
-    });
+    walk(_engine.stage(), "", 0, true, 1.0f,
+         [&](const DisplayObjectPtr& o, const std::string&, bool vis, float alpha) {
+             if (!vis || alpha <= 0) return;
+             if (auto* tf = dynamic_cast<TextField*>(o.get()); tf && tf->text() == text)
+                 found = true;
+         });
     return found;
 }
 
@@ -205,7 +214,8 @@ std::string Driver::dumpText() {
              j["h"] = b.height;
              if (auto* tf = dynamic_cast<TextField*>(o.get())) j["text"] = tf->text();
              if (auto* mc = dynamic_cast<MovieClip*>(o.get())) j["frame"] = mc->currentFrame();
-             if (auto* img = dynamic_cast<Image*>(o.get()); img && img->texture() && !img->texture()->name().empty()) {
+             if (auto* img = dynamic_cast<Image*>(o.get());
+                 img && img->texture() && !img->texture()->name().empty()) {
                  j["picture"] = img->texture()->name();
              }
              out << j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
@@ -226,7 +236,9 @@ bool Driver::screenshot(const std::string& path) {
     const int w = _device.screenWidth(), h = _device.screenHeight();
     _engine.render(r, w, h);
     Raster raster(w, h);
-    if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, raster.pixels().data(), w * 4) != 0) return false;
+    if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, raster.pixels().data(), w * 4) !=
+        0)
+        return false;
     // The screen is opaque.
     for (auto& p : raster.pixels()) p |= 0xFF000000u;
     return PngCodec::writePng(path, raster, 1);
@@ -273,9 +285,12 @@ bool Driver::execute(const Line& line, int& status) {
             while (i + len < t.size()) {
                 std::size_t cl = 1;
                 const auto c = static_cast<unsigned char>(t[i + len]);
-                if (c >= 0xF0) cl = 4;
-                else if (c >= 0xE0) cl = 3;
-                else if (c >= 0xC0) cl = 2;
+                if (c >= 0xF0)
+                    cl = 4;
+                else if (c >= 0xE0)
+                    cl = 3;
+                else if (c >= 0xC0)
+                    cl = 2;
                 if (len + cl >= SDL_TEXTINPUTEVENT_TEXT_SIZE) break;
                 len += cl;
             }
@@ -296,7 +311,8 @@ bool Driver::execute(const Line& line, int& status) {
         frames(1);
     } else if (line.verb == "lifecycle") {
         SDL_Event ev{};
-        ev.type = line.args == "deactivate" ? SDL_APP_WILLENTERBACKGROUND : SDL_APP_DIDENTERFOREGROUND;
+        ev.type =
+            line.args == "deactivate" ? SDL_APP_WILLENTERBACKGROUND : SDL_APP_DIDENTERFOREGROUND;
         SDL_PushEvent(&ev);
         frames(1);
     } else if (line.verb == "screenshot") {

@@ -19,7 +19,9 @@ public:
     Driver(Device& device, DisplayEngine& engine, std::string outDir);
 
     // The name of the app's current screen, for `expect screen`.
-    void setScreenNameProvider(std::function<std::string()> provider) { _screenName = std::move(provider); }
+    void setScreenNameProvider(std::function<std::string()> provider) {
+        _screenName = std::move(provider);
+    }
 
     // Parses the whole script first; a bad line makes it refuse to run (message in *error).
     bool load(const std::string& scriptPath, std::string* error);

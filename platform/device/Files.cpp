@@ -112,7 +112,7 @@ std::function<void()> deliverRead(std::uint64_t id, std::optional<std::string> d
 
 // One thread for the asynchronous reads of the install folder, stopped and joined at exit.
 class FileWorker {
-  public:
+public:
     struct Job {
         std::optional<fs::path> path;
         std::uint64_t id = 0;
@@ -136,7 +136,7 @@ class FileWorker {
         _wake.notify_one();
     }
 
-  private:
+private:
     FileWorker() : _thread([this] { run(); }) {}
 
     void stop() {

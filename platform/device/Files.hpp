@@ -12,7 +12,7 @@
 namespace pf {
 
 class Files {
-  public:
+public:
     using ReadCallback = std::function<void(std::optional<std::string>)>;
 
     // Default: the folder "assets" next to the executable if there is one, else "assets" in

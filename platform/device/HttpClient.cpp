@@ -75,7 +75,7 @@ std::size_t onData(char* data, std::size_t size, std::size_t count, void* user) 
 // number of requests progress together, and curl_multi_wakeup lets the main thread add or
 // cancel requests, or stop the worker at exit, without waiting for a slow server.
 class Engine {
-  public:
+public:
     static Engine& instance() {
         // Never destroyed: a client destroyed during static destruction may still reach it.
         static Engine* engine = [] {
@@ -100,7 +100,7 @@ class Engine {
         curl_multi_wakeup(_multi);
     }
 
-  private:
+private:
     struct Command {
         std::unique_ptr<Transfer> add;  // null: cancel every transfer of `cancelClient`
         std::uint64_t cancelClient;

@@ -29,7 +29,7 @@ struct HttpOptions {
 };
 
 class HttpClient {
-  public:
+public:
     using Callback = std::function<void(HttpResult)>;
 
     explicit HttpClient(MainThreadQueue& queue = MainThreadQueue::instance());
@@ -49,7 +49,7 @@ class HttpClient {
     // Requests whose completion has not run yet.
     std::size_t inFlight() const;
 
-  private:
+private:
     struct Core;
     void start(const std::string& method, const std::string& url, std::string body,
                const std::string& contentType, Callback done, const HttpOptions& options);

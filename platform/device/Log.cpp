@@ -51,9 +51,15 @@ void Log::setFile(const std::string& path) {
     }
     if (failed) log("Log: cannot open " + path);
 }
-void Log::setEcho(bool toStderr) { state().echo = toStderr; }
-void Log::setCapture(bool on) { state().capture = on; }
-const std::vector<std::string>& Log::lines() { return state().lines; }
+void Log::setEcho(bool toStderr) {
+    state().echo = toStderr;
+}
+void Log::setCapture(bool on) {
+    state().capture = on;
+}
+const std::vector<std::string>& Log::lines() {
+    return state().lines;
+}
 bool Log::contains(const std::string& text) {
     std::lock_guard<std::mutex> lock(state().mutex);
     for (const auto& l : state().lines) {

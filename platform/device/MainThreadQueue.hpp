@@ -12,11 +12,11 @@ namespace pf {
 class MainThreadQueue {
     struct State;
 
-  public:
+public:
     // Marks one piece of asynchronous work as under way for as long as it lives. Hand it to
     // `post` with the work's completion so that it is released only after the completion ran.
     class WorkToken {
-      public:
+    public:
         WorkToken() = default;
         WorkToken(WorkToken&& other) noexcept;
         WorkToken& operator=(WorkToken&& other) noexcept;
@@ -27,7 +27,7 @@ class MainThreadQueue {
         bool active() const { return _state != nullptr; }
         void release();
 
-      private:
+    private:
         friend class MainThreadQueue;
         explicit WorkToken(std::shared_ptr<State> state);
         std::shared_ptr<State> _state;
@@ -36,12 +36,12 @@ class MainThreadQueue {
     // What a worker thread keeps instead of a reference to the queue: posting through it is
     // safe from any thread, and is dropped once the queue is closed or gone.
     class Poster {
-      public:
+    public:
         Poster() = default;
         bool post(std::function<void()> completion) const;
         bool post(std::function<void()> completion, WorkToken token) const;
 
-      private:
+    private:
         friend class MainThreadQueue;
         explicit Poster(std::weak_ptr<State> state) : _state(std::move(state)) {}
         std::weak_ptr<State> _state;
@@ -74,7 +74,7 @@ class MainThreadQueue {
     void close();
     bool closed() const;
 
-  private:
+private:
     std::shared_ptr<State> _state;
 };
 

@@ -17,7 +17,8 @@ std::string lower(std::string s) {
     return s;
 }
 bool endsWith(const std::string& s, const std::string& suffix) {
-    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+    return s.size() >= suffix.size() &&
+           s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 std::string stem(const std::string& file) {
     const auto dot = file.rfind('.');
@@ -28,8 +29,8 @@ std::string stem(const std::string& file) {
 struct Loaded {
     std::string path;
     bool ok = false;
-    std::string json;               // atlases
-    std::optional<Raster> raster;   // pictures
+    std::string json;              // atlases
+    std::optional<Raster> raster;  // pictures
     std::string error;
 };
 }  // namespace
@@ -40,7 +41,9 @@ struct AssetStore::Shared {
 };
 
 AssetStore::AssetStore() : _shared(std::make_shared<Shared>(Shared{this})) {}
-AssetStore::~AssetStore() { _shared->store = nullptr; }
+AssetStore::~AssetStore() {
+    _shared->store = nullptr;
+}
 
 TexturePtr AssetStore::getTexture(const std::string& name) const {
     auto it = _textures.find(name);
@@ -52,8 +55,9 @@ std::vector<std::string> AssetStore::getTextureNames(const std::string& prefix) 
     for (const auto& [n, t] : _textures) {
         if (n.compare(0, prefix.size(), prefix) == 0) names.push_back(n);
     }
-    std::stable_sort(names.begin(), names.end(),
-                     [](const std::string& a, const std::string& b) { return lower(a) < lower(b); });
+    std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        return lower(a) < lower(b);
+    });
     return names;
 }
 
@@ -63,12 +67,15 @@ std::vector<TexturePtr> AssetStore::getTextures(const std::string& prefix) const
     return out;
 }
 
-void AssetStore::addTexture(const std::string& name, TexturePtr texture) { _textures[name] = std::move(texture); }
+void AssetStore::addTexture(const std::string& name, TexturePtr texture) {
+    _textures[name] = std::move(texture);
+}
 
 bool AssetStore::addAtlas(const std::string& json, std::shared_ptr<TextureData> picture,
                           const std::string& sourcePath) {
     const auto doc = nlohmann::json::parse(json, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("regions") || !doc["regions"].is_object()) {
+    if (doc.is_discarded() || !doc.is_object() || !doc.contains("regions") ||
+        !doc["regions"].is_object()) {
         log("AssetStore: not an atlas description: " + sourcePath);
         return false;
     }
@@ -80,17 +87,22 @@ bool AssetStore::addAtlas(const std::string& json, std::shared_ptr<TextureData> 
     std::map<std::string, TexturePtr> found;
     for (const auto& [name, r] : doc["regions"].items()) {
         if (!r.is_object()) continue;
-        const int x = r.value("x", -1), y = r.value("y", -1), w = r.value("w", 0), h = r.value("h", 0);
-        if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > picture->width() || y + h > picture->height()) {
+        const int x = r.value("x", -1), y = r.value("y", -1), w = r.value("w", 0),
+                  h = r.value("h", 0);
+        if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > picture->width() ||
+            y + h > picture->height()) {
             log("AssetStore: region \"" + name + "\" lies outside its picture in " + sourcePath);
             return false;
         }
-        auto t = std::make_shared<Texture>(picture, SDL_Rect{x, y, w, h}, static_cast<float>(scale));
+        auto t =
+            std::make_shared<Texture>(picture, SDL_Rect{x, y, w, h}, static_cast<float>(scale));
         t->setName(name);
         found[name] = std::move(t);
     }
     for (auto& [n, t] : found) _textures[n] = std::move(t);
-    if (_verbose) log("AssetStore: atlas " + sourcePath + " with " + std::to_string(found.size()) + " pictures");
+    if (_verbose)
+        log("AssetStore: atlas " + sourcePath + " with " + std::to_string(found.size()) +
+            " pictures");
     return true;
 }
 
@@ -106,7 +118,8 @@ void AssetStore::loadFolder(const std::string& relativeDir, std::function<void(d
         if (!endsWith(lower(f), ".json")) continue;
         const auto text = Files::readInstallFile(relativeDir + "/" + f);
         const auto doc = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
-        if (!text || doc.is_discarded() || !doc.is_object() || !doc.contains("image") || !doc["image"].is_string()) {
+        if (!text || doc.is_discarded() || !doc.is_object() || !doc.contains("image") ||
+            !doc["image"].is_string()) {
             log("AssetStore: cannot read atlas " + relativeDir + "/" + f);
             jobs.push_back({f, ""});  // counted, and fails
             continue;
@@ -120,7 +133,8 @@ void AssetStore::loadFolder(const std::string& relativeDir, std::function<void(d
         if (std::find(atlasImages.begin(), atlasImages.end(), f) != atlasImages.end()) continue;
         jobs.push_back({"", f});
     }
-    if (_verbose) log("AssetStore: loading " + std::to_string(jobs.size()) + " files from " + relativeDir);
+    if (_verbose)
+        log("AssetStore: loading " + std::to_string(jobs.size()) + " files from " + relativeDir);
     if (jobs.empty()) {
         log("AssetStore: nothing to load in " + relativeDir);
         return;
@@ -155,30 +169,35 @@ void AssetStore::loadFolder(const std::string& relativeDir, std::function<void(d
                 result->error = "no picture named by " + result->path;
             }
             result->ok = result->error.empty();
-            MainThreadQueue::instance().post([job, prog, weak, result]() {
-                auto shared = weak.lock();
-                AssetStore* self = shared ? shared->store : nullptr;
-                if (!self) return;
-                bool ok = result->ok;
-                if (ok) {
-                    auto data = TextureData::fromPixels(result->raster->width(), result->raster->height(),
-                                                        result->raster->pixels().data());
-                    if (!job.json.empty()) {
-                        ok = self->addAtlas(result->json, data, result->path);
+            MainThreadQueue::instance().post(
+                [job, prog, weak, result]() {
+                    auto shared = weak.lock();
+                    AssetStore* self = shared ? shared->store : nullptr;
+                    if (!self) return;
+                    bool ok = result->ok;
+                    if (ok) {
+                        auto data = TextureData::fromPixels(result->raster->width(),
+                                                            result->raster->height(),
+                                                            result->raster->pixels().data());
+                        if (!job.json.empty()) {
+                            ok = self->addAtlas(result->json, data, result->path);
+                        } else {
+                            auto t = std::make_shared<Texture>(data);
+                            t->setName(stem(job.image));
+                            self->addTexture(stem(job.image), std::move(t));
+                            if (self->_verbose) log("AssetStore: picture " + result->path);
+                        }
                     } else {
-                        auto t = std::make_shared<Texture>(data);
-                        t->setName(stem(job.image));
-                        self->addTexture(stem(job.image), std::move(t));
-                        if (self->_verbose) log("AssetStore: picture " + result->path);
+                        log("AssetStore: " + result->error);
                     }
-                } else {
-                    log("AssetStore: " + result->error);
-                }
-                if (!ok) prog->failed = true;
-                ++prog->done;
-                if (prog->failed) return;
-                if (prog->cb) prog->cb(static_cast<double>(prog->done) / static_cast<double>(prog->total));
-            }, std::move(token));
+                    if (!ok) prog->failed = true;
+                    ++prog->done;
+                    if (prog->failed) return;
+                    if (prog->cb)
+                        prog->cb(static_cast<double>(prog->done) /
+                                 static_cast<double>(prog->total));
+                },
+                std::move(token));
         }).detach();
     }
 }

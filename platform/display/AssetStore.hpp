@@ -34,7 +34,8 @@ public:
     std::size_t size() const { return _textures.size(); }
 
     // Registers an atlas from its JSON text and decoded picture; false when the JSON is unusable.
-    bool addAtlas(const std::string& json, std::shared_ptr<TextureData> picture, const std::string& sourcePath);
+    bool addAtlas(const std::string& json, std::shared_ptr<TextureData> picture,
+                  const std::string& sourcePath);
 
 private:
     struct Shared;

@@ -43,8 +43,8 @@ void Button::onTouch(Event& e) {
         case TouchPhase::Moved: {
             const Rect b = getBounds(nullptr);
             const float margin = 50;
-            setDown(Rect{b.x - margin, b.y - margin, b.width + 2 * margin, b.height + 2 * margin}.contains(
-                te->touch().globalX, te->touch().globalY));
+            setDown(Rect{b.x - margin, b.y - margin, b.width + 2 * margin, b.height + 2 * margin}
+                        .contains(te->touch().globalX, te->touch().globalY));
             break;
         }
         case TouchPhase::Ended: {

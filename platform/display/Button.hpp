@@ -9,7 +9,8 @@ namespace pf {
 
 class Button : public DisplayObjectContainer {
 public:
-    explicit Button(TexturePtr upState, TexturePtr downState = nullptr, TexturePtr disabledState = nullptr);
+    explicit Button(TexturePtr upState, TexturePtr downState = nullptr,
+                    TexturePtr disabledState = nullptr);
 
     bool enabled() const { return _enabled; }
     void setEnabled(bool e);

@@ -8,8 +8,10 @@ namespace {
 DisplayEngine* g_current = nullptr;
 }
 
-DisplayEngine::DisplayEngine(RootFactory rootFactory, float stageWidth, float stageHeight, Rect viewPort)
-    : _rootFactory(std::move(rootFactory)), _stage(std::make_shared<Stage>(stageWidth, stageHeight)),
+DisplayEngine::DisplayEngine(RootFactory rootFactory, float stageWidth, float stageHeight,
+                             Rect viewPort)
+    : _rootFactory(std::move(rootFactory)),
+      _stage(std::make_shared<Stage>(stageWidth, stageHeight)),
       _viewPort(viewPort) {
     g_current = this;
 }
@@ -20,7 +22,9 @@ DisplayEngine::~DisplayEngine() {
     if (g_current == this) g_current = nullptr;
 }
 
-DisplayEngine* DisplayEngine::current() { return g_current; }
+DisplayEngine* DisplayEngine::current() {
+    return g_current;
+}
 
 void DisplayEngine::setViewPort(const Rect& r) {
     if (r == _viewPort) return;
@@ -51,19 +55,21 @@ void DisplayEngine::stop(bool suspendRendering) {
 }
 
 Point DisplayEngine::canvasToDevice(Point p) const {
-    const float sx = _viewPort.width / _stage->stageWidth(), sy = _viewPort.height / _stage->stageHeight();
+    const float sx = _viewPort.width / _stage->stageWidth(),
+                sy = _viewPort.height / _stage->stageHeight();
     return {_viewPort.x + p.x * sx, _viewPort.y + p.y * sy};
 }
 
 Point DisplayEngine::deviceToCanvas(Point p) const {
-    const float sx = _viewPort.width / _stage->stageWidth(), sy = _viewPort.height / _stage->stageHeight();
+    const float sx = _viewPort.width / _stage->stageWidth(),
+                sy = _viewPort.height / _stage->stageHeight();
     return {(p.x - _viewPort.x) / sx, (p.y - _viewPort.y) / sy};
 }
 
 void DisplayEngine::pointer(PointerPhase phase, float deviceX, float deviceY) {
     if (!_started) return;
     const Point c = deviceToCanvas({deviceX, deviceY});
-    const TouchPhase tp = phase == PointerPhase::Down ? TouchPhase::Began
+    const TouchPhase tp = phase == PointerPhase::Down   ? TouchPhase::Began
                           : phase == PointerPhase::Move ? TouchPhase::Moved
                                                         : TouchPhase::Ended;
     _stage->processTouch(tp, c.x, c.y);
@@ -88,7 +94,8 @@ void DisplayEngine::render(SDL_Renderer* renderer, int deviceWidth, int deviceHe
     RenderSupport support(renderer);
     support.setContentScale(contentScaleFactor());
     support.beginFrame(_stage->color());
-    const float sx = _viewPort.width / _stage->stageWidth(), sy = _viewPort.height / _stage->stageHeight();
+    const float sx = _viewPort.width / _stage->stageWidth(),
+                sy = _viewPort.height / _stage->stageHeight();
     const Matrix toDevice{sx, 0, 0, sy, _viewPort.x, _viewPort.y};
     _stage->render(support, toDevice, 1.0f);
     _lastDrawCalls = support.drawCalls();

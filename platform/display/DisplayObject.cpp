@@ -11,46 +11,70 @@ namespace {
 std::uint64_t g_sceneVersion = 1;
 }
 
-std::uint64_t DisplayObject::sceneVersion() { return g_sceneVersion; }
-void DisplayObject::markSceneChanged() { ++g_sceneVersion; }
+std::uint64_t DisplayObject::sceneVersion() {
+    return g_sceneVersion;
+}
+void DisplayObject::markSceneChanged() {
+    ++g_sceneVersion;
+}
 
 DisplayObject::DisplayObject() = default;
 DisplayObject::~DisplayObject() = default;
 
-#define PF_SET(field, v)        \
-    if (field != (v)) {         \
-        field = (v);            \
-        markSceneChanged();     \
+#define PF_SET(field, v)    \
+    if (field != (v)) {     \
+        field = (v);        \
+        markSceneChanged(); \
     }
 
-void DisplayObject::setX(float v) { PF_SET(_x, v) }
-void DisplayObject::setY(float v) { PF_SET(_y, v) }
+void DisplayObject::setX(float v) {
+    PF_SET(_x, v)
+}
+void DisplayObject::setY(float v) {
+    PF_SET(_y, v)
+}
 void DisplayObject::setPosition(float x, float y) {
     setX(x);
     setY(y);
 }
-void DisplayObject::setPivotX(float v) { PF_SET(_pivotX, v) }
-void DisplayObject::setPivotY(float v) { PF_SET(_pivotY, v) }
+void DisplayObject::setPivotX(float v) {
+    PF_SET(_pivotX, v)
+}
+void DisplayObject::setPivotY(float v) {
+    PF_SET(_pivotY, v)
+}
 void DisplayObject::setPivot(float x, float y) {
     setPivotX(x);
     setPivotY(y);
 }
-void DisplayObject::setScaleX(float v) { PF_SET(_scaleX, v) }
-void DisplayObject::setScaleY(float v) { PF_SET(_scaleY, v) }
+void DisplayObject::setScaleX(float v) {
+    PF_SET(_scaleX, v)
+}
+void DisplayObject::setScaleY(float v) {
+    PF_SET(_scaleY, v)
+}
 void DisplayObject::setScale(float v) {
     setScaleX(v);
     setScaleY(v);
 }
-void DisplayObject::setRotation(float r) { PF_SET(_rotation, r) }
+void DisplayObject::setRotation(float r) {
+    PF_SET(_rotation, r)
+}
 void DisplayObject::setAlpha(float v) {
     v = std::clamp(v, 0.0f, 1.0f);
     PF_SET(_alpha, v)
 }
-void DisplayObject::setVisible(bool v) { PF_SET(_visible, v) }
+void DisplayObject::setVisible(bool v) {
+    PF_SET(_visible, v)
+}
 #undef PF_SET
 
-float DisplayObject::width() const { return getBounds(_parent).width; }
-float DisplayObject::height() const { return getBounds(_parent).height; }
+float DisplayObject::width() const {
+    return getBounds(_parent).width;
+}
+float DisplayObject::height() const {
+    return getBounds(_parent).height;
+}
 
 void DisplayObject::setWidth(float w) {
     const float actual = localBounds().width;
@@ -113,7 +137,9 @@ const DisplayObject* DisplayObject::root() const {
 Stage* DisplayObject::stage() {
     return const_cast<Stage*>(static_cast<const DisplayObject*>(this)->stage());
 }
-const Stage* DisplayObject::stage() const { return dynamic_cast<const Stage*>(root()); }
+const Stage* DisplayObject::stage() const {
+    return dynamic_cast<const Stage*>(root());
+}
 
 void DisplayObject::removeFromParent() {
     if (_parent) _parent->removeChild(this);

@@ -17,13 +17,13 @@ class RenderSupport;
 
 // Event types of the display tree.
 struct DisplayEvents {
-    static inline const std::string ADDED = "added";                        // bubbles
-    static inline const std::string ADDED_TO_STAGE = "addedToStage";        // to each object
-    static inline const std::string REMOVED = "removed";                    // bubbles
+    static inline const std::string ADDED = "added";                          // bubbles
+    static inline const std::string ADDED_TO_STAGE = "addedToStage";          // to each object
+    static inline const std::string REMOVED = "removed";                      // bubbles
     static inline const std::string REMOVED_FROM_STAGE = "removedFromStage";  // to each object
-    static inline const std::string TRIGGERED = "triggered";                // buttons, bubbles
-    static inline const std::string RESIZE = "resize";                      // stage
-    static inline const std::string TOUCH = "touch";                        // bubbles
+    static inline const std::string TRIGGERED = "triggered";                  // buttons, bubbles
+    static inline const std::string RESIZE = "resize";                        // stage
+    static inline const std::string TOUCH = "touch";                          // bubbles
 };
 
 class DisplayObject : public EventDispatcher, public std::enable_shared_from_this<DisplayObject> {

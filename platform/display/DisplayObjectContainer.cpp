@@ -22,7 +22,8 @@ DisplayObjectPtr DisplayObjectContainer::addChildAt(DisplayObjectPtr child, int 
         setChildIndex(child.get(), std::min(index, numChildren() - 1));
         return child;
     }
-    if (index < 0 || index > numChildren()) throw std::out_of_range("addChildAt: index out of range");
+    if (index < 0 || index > numChildren())
+        throw std::out_of_range("addChildAt: index out of range");
     child->removeFromParent();
     // The insertion point may have moved if the child came from this container's subtree.
     index = std::min(index, numChildren());
@@ -48,7 +49,8 @@ DisplayObjectPtr DisplayObjectContainer::removeChild(DisplayObject* child) {
 }
 
 DisplayObjectPtr DisplayObjectContainer::removeChildAt(int index) {
-    if (index < 0 || index >= numChildren()) throw std::out_of_range("removeChildAt: index out of range");
+    if (index < 0 || index >= numChildren())
+        throw std::out_of_range("removeChildAt: index out of range");
     DisplayObjectPtr child = _children[static_cast<std::size_t>(index)];
     Event removed(DisplayEvents::REMOVED, true);
     child->dispatchEvent(removed);
@@ -92,7 +94,8 @@ int DisplayObjectContainer::getChildIndex(const DisplayObject* child) const {
 void DisplayObjectContainer::setChildIndex(const DisplayObject* child, int index) {
     const int old = getChildIndex(child);
     if (old < 0) throw std::logic_error("setChildIndex: not a child of this container");
-    if (index < 0 || index >= numChildren()) throw std::out_of_range("setChildIndex: index out of range");
+    if (index < 0 || index >= numChildren())
+        throw std::out_of_range("setChildIndex: index out of range");
     if (old == index) return;
     auto c = _children[static_cast<std::size_t>(old)];
     _children.erase(_children.begin() + old);
@@ -135,7 +138,8 @@ DisplayObject* DisplayObjectContainer::hitTest(Point local) {
     return nullptr;
 }
 
-void DisplayObjectContainer::render(RenderSupport& support, const Matrix& parentMatrix, float parentAlpha) {
+void DisplayObjectContainer::render(RenderSupport& support, const Matrix& parentMatrix,
+                                    float parentAlpha) {
     // Children may not be removed during rendering, but keep a copy cheap and safe anyway.
     for (std::size_t i = 0; i < _children.size(); ++i) {
         const auto& c = _children[i];

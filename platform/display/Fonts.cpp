@@ -15,7 +15,7 @@ namespace pf {
 namespace {
 struct FontState {
     bool ttfReady = false;
-    std::vector<std::string> fallbacks;                       // file paths
+    std::vector<std::string> fallbacks;  // file paths
     std::map<std::pair<std::string, int>, TTF_Font*> fallbackOpen;
     std::map<std::string, std::shared_ptr<std::string>> bytes;
     std::map<std::tuple<std::string, int, bool>, TTF_Font*> open;
@@ -74,7 +74,9 @@ bool Fonts::registerFile(const std::string& name, const std::string& path) {
     return registerBytes(name, ss.str());
 }
 
-bool Fonts::has(const std::string& name) { return fs().bytes.count(name) != 0; }
+bool Fonts::has(const std::string& name) {
+    return fs().bytes.count(name) != 0;
+}
 
 TTF_Font* Fonts::get(const std::string& name, int pixelSize, bool bold) {
     auto& s = fs();
@@ -108,17 +110,19 @@ bool Fonts::addFallbackFile(const std::string& path) {
     std::ifstream probe(path, std::ios::binary);
     if (!probe) return false;
     auto& s = fs();
-    if (std::find(s.fallbacks.begin(), s.fallbacks.end(), path) == s.fallbacks.end()) s.fallbacks.push_back(path);
+    if (std::find(s.fallbacks.begin(), s.fallbacks.end(), path) == s.fallbacks.end())
+        s.fallbacks.push_back(path);
     return true;
 }
 
 void Fonts::addSystemFallbacks() {
     // Desktop Linux (Debian's font packages), then Android's system fonts.
-    for (const char* p : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                          "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
-                          "/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf",
-                          "/system/fonts/Roboto-Regular.ttf", "/system/fonts/NotoSansCJK-Regular.ttc",
-                          "/system/fonts/DroidSansFallback.ttf", "/system/fonts/NotoColorEmoji.ttf"}) {
+    for (const char* p :
+         {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+          "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
+          "/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf",
+          "/system/fonts/Roboto-Regular.ttf", "/system/fonts/NotoSansCJK-Regular.ttc",
+          "/system/fonts/DroidSansFallback.ttf", "/system/fonts/NotoColorEmoji.ttf"}) {
         addFallbackFile(p);
     }
 }
@@ -140,13 +144,15 @@ std::uint32_t decodeAt(const std::string& t, std::size_t i, std::size_t* len) {
     std::size_t n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : 4;
     n = std::min(n, t.size() - i);
     std::uint32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
-    for (std::size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(t[i + k]) & 0x3F);
+    for (std::size_t k = 1; k < n; ++k)
+        cp = (cp << 6) | (static_cast<unsigned char>(t[i + k]) & 0x3F);
     *len = n;
     return cp;
 }
 }  // namespace
 
-std::vector<Fonts::Run> Fonts::runs(const std::string& name, int pixelSize, bool bold, const std::string& text) {
+std::vector<Fonts::Run> Fonts::runs(const std::string& name, int pixelSize, bool bold,
+                                    const std::string& text) {
     std::vector<Run> out;
     TTF_Font* primary = get(name, pixelSize, bold);
     if (!primary) return out;
@@ -184,12 +190,14 @@ int Fonts::measure(const std::string& name, int pixelSize, bool bold, const std:
     return total;
 }
 
-SDL_Surface* Fonts::render(const std::string& name, int pixelSize, bool bold, const std::string& text) {
+SDL_Surface* Fonts::render(const std::string& name, int pixelSize, bool bold,
+                           const std::string& text) {
     const auto rs = runs(name, pixelSize, bold, text);
     std::vector<SDL_Surface*> parts;
     int width = 0, ascent = 0, descent = 0;
     for (const auto& r : rs) {
-        SDL_Surface* p = TTF_RenderUTF8_Blended(r.font, r.text.c_str(), SDL_Color{255, 255, 255, 255});
+        SDL_Surface* p =
+            TTF_RenderUTF8_Blended(r.font, r.text.c_str(), SDL_Color{255, 255, 255, 255});
         parts.push_back(p);
         if (!p) continue;
         width += p->w;
@@ -198,7 +206,8 @@ SDL_Surface* Fonts::render(const std::string& name, int pixelSize, bool bold, co
     }
     SDL_Surface* out = nullptr;
     if (width > 0 && ascent + descent > 0) {
-        out = SDL_CreateRGBSurfaceWithFormat(0, width, ascent + descent, 32, SDL_PIXELFORMAT_ARGB8888);
+        out = SDL_CreateRGBSurfaceWithFormat(0, width, ascent + descent, 32,
+                                             SDL_PIXELFORMAT_ARGB8888);
     }
     int x = 0;
     for (std::size_t i = 0; i < parts.size(); ++i) {
@@ -240,12 +249,14 @@ std::string sanitizeUtf8(const std::string& text) {
         }
         bool ok = len > 0 && i + len <= n;
         for (std::size_t k = 1; ok && k < len; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80) ok = false;
-            else cp = (cp << 6) | (p[i + k] & 0x3F);
+            if ((p[i + k] & 0xC0) != 0x80)
+                ok = false;
+            else
+                cp = (cp << 6) | (p[i + k] & 0x3F);
         }
         // Overlong forms, surrogates and values past U+10FFFF are invalid too.
-        if (ok && ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) ||
-                   (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)) {
+        if (ok && ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) ||
+                   (len == 4 && cp < 0x10000) || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)) {
             ok = false;
         }
         if (ok) {

@@ -30,12 +30,14 @@ public:
         TTF_Font* font;
         std::string text;
     };
-    static std::vector<Run> runs(const std::string& name, int pixelSize, bool bold, const std::string& text);
+    static std::vector<Run> runs(const std::string& name, int pixelSize, bool bold,
+                                 const std::string& text);
     // Width in pixels of the text drawn with its runs.
     static int measure(const std::string& name, int pixelSize, bool bold, const std::string& text);
     // The text drawn with its runs, white on transparent, on a common baseline; nullptr when
     // empty or nothing could be drawn.
-    static SDL_Surface* render(const std::string& name, int pixelSize, bool bold, const std::string& text);
+    static SDL_Surface* render(const std::string& name, int pixelSize, bool bold,
+                               const std::string& text);
 };
 
 // Replaces every byte sequence that is not valid UTF-8 with U+FFFD.

@@ -36,8 +36,8 @@ struct Matrix {
     Point transform(float x, float y) const { return {a * x + c * y + tx, b * x + d * y + ty}; }
     // this, then other: other * this in column-vector terms.
     Matrix then(const Matrix& o) const {
-        return {o.a * a + o.c * b, o.b * a + o.d * b, o.a * c + o.c * d, o.b * c + o.d * d,
-                o.a * tx + o.c * ty + o.tx, o.b * tx + o.d * ty + o.ty};
+        return {o.a * a + o.c * b, o.b * a + o.d * b,          o.a * c + o.c * d,
+                o.b * c + o.d * d, o.a * tx + o.c * ty + o.tx, o.b * tx + o.d * ty + o.ty};
     }
     Matrix inverted() const {
         const float det = a * d - b * c;
@@ -47,8 +47,8 @@ struct Matrix {
     }
     // Axis-aligned bounds of a local rectangle after this transform.
     Rect transformRect(const Rect& r) const {
-        const Point p[4] = {transform(r.x, r.y), transform(r.right(), r.y), transform(r.x, r.bottom()),
-                            transform(r.right(), r.bottom())};
+        const Point p[4] = {transform(r.x, r.y), transform(r.right(), r.y),
+                            transform(r.x, r.bottom()), transform(r.right(), r.bottom())};
         float l = p[0].x, t = p[0].y, rr = p[0].x, bb = p[0].y;
         for (const auto& q : p) {
             l = std::min(l, q.x);

@@ -4,7 +4,9 @@
 
 namespace pf {
 
-Image::Image(TexturePtr texture) : _texture(std::move(texture)) { readjustSize(); }
+Image::Image(TexturePtr texture) : _texture(std::move(texture)) {
+    readjustSize();
+}
 
 void Image::setTexture(TexturePtr texture, bool resize) {
     if (texture == _texture) return;

@@ -6,7 +6,9 @@
 namespace pf {
 
 MovieClip::MovieClip(std::vector<TexturePtr> frames, float fps)
-    : Image(frames.empty() ? nullptr : frames.front()), _frames(std::move(frames)), _fps(fps > 0 ? fps : 12.0f) {}
+    : Image(frames.empty() ? nullptr : frames.front()),
+      _frames(std::move(frames)),
+      _fps(fps > 0 ? fps : 12.0f) {}
 
 void MovieClip::setCurrentFrame(int frame) {
     if (_frames.empty()) return;

@@ -27,32 +27,43 @@ Property make(const std::shared_ptr<T>& o, const char* name, Get get, Set set) {
 
 template <class T>
 Property alpha(const std::shared_ptr<T>& o) {
-    return detail::make(o, "alpha", [](T& d) { return d.alpha(); }, [](T& d, double v) { d.setAlpha(static_cast<float>(v)); });
+    return detail::make(
+        o, "alpha", [](T& d) { return d.alpha(); },
+        [](T& d, double v) { d.setAlpha(static_cast<float>(v)); });
 }
 template <class T>
 Property x(const std::shared_ptr<T>& o) {
-    return detail::make(o, "x", [](T& d) { return d.x(); }, [](T& d, double v) { d.setX(static_cast<float>(v)); });
+    return detail::make(
+        o, "x", [](T& d) { return d.x(); }, [](T& d, double v) { d.setX(static_cast<float>(v)); });
 }
 template <class T>
 Property y(const std::shared_ptr<T>& o) {
-    return detail::make(o, "y", [](T& d) { return d.y(); }, [](T& d, double v) { d.setY(static_cast<float>(v)); });
+    return detail::make(
+        o, "y", [](T& d) { return d.y(); }, [](T& d, double v) { d.setY(static_cast<float>(v)); });
 }
 template <class T>
 Property scaleX(const std::shared_ptr<T>& o) {
-    return detail::make(o, "scaleX", [](T& d) { return d.scaleX(); }, [](T& d, double v) { d.setScaleX(static_cast<float>(v)); });
+    return detail::make(
+        o, "scaleX", [](T& d) { return d.scaleX(); },
+        [](T& d, double v) { d.setScaleX(static_cast<float>(v)); });
 }
 template <class T>
 Property scaleY(const std::shared_ptr<T>& o) {
-    return detail::make(o, "scaleY", [](T& d) { return d.scaleY(); }, [](T& d, double v) { d.setScaleY(static_cast<float>(v)); });
+    return detail::make(
+        o, "scaleY", [](T& d) { return d.scaleY(); },
+        [](T& d, double v) { d.setScaleY(static_cast<float>(v)); });
 }
 template <class T>
 Property rotation(const std::shared_ptr<T>& o) {
-    return detail::make(o, "rotation", [](T& d) { return d.rotation(); }, [](T& d, double v) { d.setRotation(static_cast<float>(v)); });
+    return detail::make(
+        o, "rotation", [](T& d) { return d.rotation(); },
+        [](T& d, double v) { d.setRotation(static_cast<float>(v)); });
 }
 // The frame shown is the tweened value cut toward zero to a whole frame.
 inline Property currentFrame(const std::shared_ptr<MovieClip>& o) {
-    return detail::make(o, "currentFrame", [](MovieClip& d) { return d.currentFrame(); },
-                        [](MovieClip& d, double v) { d.setCurrentFrame(static_cast<int>(v)); });
+    return detail::make(
+        o, "currentFrame", [](MovieClip& d) { return d.currentFrame(); },
+        [](MovieClip& d, double v) { d.setCurrentFrame(static_cast<int>(v)); });
 }
 
 }  // namespace pf::props

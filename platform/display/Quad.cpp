@@ -4,7 +4,8 @@
 
 namespace pf {
 
-Quad::Quad(float width, float height, std::uint32_t rgb) : _w(width), _h(height), _color(rgb & 0xFFFFFF) {}
+Quad::Quad(float width, float height, std::uint32_t rgb)
+    : _w(width), _h(height), _color(rgb & 0xFFFFFF) {}
 
 void Quad::setColor(std::uint32_t rgb) {
     rgb &= 0xFFFFFF;

@@ -4,7 +4,9 @@
 
 namespace pf {
 namespace {
-Uint8 byteOf(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+Uint8 byteOf(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 struct Decomposed {
     float cx, cy, w, h, angleDeg;
@@ -33,7 +35,8 @@ void RenderSupport::beginFrame(std::uint32_t clearRgb) {
     _batches = 0;
     _lastTexture = this;
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(_renderer, (clearRgb >> 16) & 0xFF, (clearRgb >> 8) & 0xFF, clearRgb & 0xFF, 255);
+    SDL_SetRenderDrawColor(_renderer, (clearRgb >> 16) & 0xFF, (clearRgb >> 8) & 0xFF,
+                           clearRgb & 0xFF, 255);
     SDL_RenderClear(_renderer);
 }
 
@@ -47,15 +50,18 @@ void RenderSupport::fillRect(const Matrix& m, float w, float h, std::uint32_t rg
         SDL_SetRenderDrawColor(_renderer, r, g, b, a);
         // Whole pixels between rounded edges: renderers that cut x and w separately would
         // otherwise lose the last column of a rectangle that ends on the surface's edge.
-        const int x0 = static_cast<int>(std::lround(dst.x)), y0 = static_cast<int>(std::lround(dst.y));
-        const int x1 = static_cast<int>(std::lround(dst.right())), y1 = static_cast<int>(std::lround(dst.bottom()));
+        const int x0 = static_cast<int>(std::lround(dst.x)),
+                  y0 = static_cast<int>(std::lround(dst.y));
+        const int x1 = static_cast<int>(std::lround(dst.right())),
+                  y1 = static_cast<int>(std::lround(dst.bottom()));
         if (x1 <= x0 || y1 <= y0) return;
         const SDL_Rect ir{x0, y0, x1 - x0, y1 - y0};
         SDL_RenderFillRect(_renderer, &ir);
         return;
     }
     const SDL_Color col{r, g, b, a};
-    const Point p0 = m.transform(0, 0), p1 = m.transform(w, 0), p2 = m.transform(w, h), p3 = m.transform(0, h);
+    const Point p0 = m.transform(0, 0), p1 = m.transform(w, 0), p2 = m.transform(w, h),
+                p3 = m.transform(0, h);
     const SDL_Vertex v[4] = {{{p0.x, p0.y}, col, {0, 0}},
                              {{p1.x, p1.y}, col, {0, 0}},
                              {{p2.x, p2.y}, col, {0, 0}},
@@ -64,8 +70,8 @@ void RenderSupport::fillRect(const Matrix& m, float w, float h, std::uint32_t rg
     SDL_RenderGeometry(_renderer, nullptr, v, 4, idx, 6);
 }
 
-void RenderSupport::drawTexture(const Matrix& m, const Texture& texture, float w, float h, float alpha,
-                                std::uint32_t tintRgb) {
+void RenderSupport::drawTexture(const Matrix& m, const Texture& texture, float w, float h,
+                                float alpha, std::uint32_t tintRgb) {
     SDL_Texture* t = texture.data()->textureFor(_renderer);
     if (!t) return;
     ++_drawCalls;

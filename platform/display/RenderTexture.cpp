@@ -6,7 +6,8 @@
 
 namespace pf {
 
-RenderTexture::RenderTexture(float width, float height, float scale) : _scale(scale > 0 ? scale : 1.0f) {
+RenderTexture::RenderTexture(float width, float height, float scale)
+    : _scale(scale > 0 ? scale : 1.0f) {
     _data = TextureData::blank(std::max(1, static_cast<int>(std::ceil(width * _scale))),
                                std::max(1, static_cast<int>(std::ceil(height * _scale))));
     _texture = std::make_shared<Texture>(_data, _scale);

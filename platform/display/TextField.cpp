@@ -17,10 +17,15 @@ std::size_t charLen(const std::string& s, std::size_t i) {
 }
 }  // namespace
 
-TextField::TextField(float width, float height, std::string text, std::string fontName, float fontSize,
-                     std::uint32_t color, bool bold)
-    : _text(sanitizeUtf8(text)), _font(std::move(fontName)), _size(fontSize), _color(color & 0xFFFFFF),
-      _bold(bold), _w(width), _h(height) {}
+TextField::TextField(float width, float height, std::string text, std::string fontName,
+                     float fontSize, std::uint32_t color, bool bold)
+    : _text(sanitizeUtf8(text)),
+      _font(std::move(fontName)),
+      _size(fontSize),
+      _color(color & 0xFFFFFF),
+      _bold(bold),
+      _w(width),
+      _h(height) {}
 
 TextField::~TextField() = default;
 
@@ -99,7 +104,9 @@ float TextField::effectiveFontSize() {
 std::vector<TextField::Line> TextField::wrap(int pixelSize, float maxWidth, bool wrapLines) const {
     std::vector<Line> lines;
     if (!Fonts::get(_font, pixelSize, _bold)) return lines;
-    const auto measure = [&](const std::string& t) { return static_cast<float>(Fonts::measure(_font, pixelSize, _bold, t)); };
+    const auto measure = [&](const std::string& t) {
+        return static_cast<float>(Fonts::measure(_font, pixelSize, _bold, t));
+    };
     std::size_t start = 0;
     while (start <= _text.size()) {
         std::size_t nl = _text.find('\n', start);
@@ -166,7 +173,8 @@ void TextField::layout() {
     auto linesAt = [&](int s) { return wrap(s, maxW, !growH); };
     auto heightOf = [&](int s, std::size_t n) {
         TTF_Font* f = Fonts::get(_font, s, _bold);
-        return static_cast<float>(TTF_FontLineSkip(f)) * static_cast<float>(std::max<std::size_t>(n, 1));
+        return static_cast<float>(TTF_FontLineSkip(f)) *
+               static_cast<float>(std::max<std::size_t>(n, 1));
     };
     auto widest = [](const std::vector<Line>& ls) {
         float w = 0;
@@ -210,7 +218,8 @@ void TextField::layout() {
     float left = GUTTER;
     if (_hAlign == HAlign::Center) left = GUTTER + (innerW - textW) / 2;
     if (_hAlign == HAlign::Right) left = GUTTER + innerW - textW;
-    _textBounds = _lines.empty() || textW <= 0 ? Rect{left, top, 0, 0} : Rect{left, top, textW, textH};
+    _textBounds =
+        _lines.empty() || textW <= 0 ? Rect{left, top, 0, 0} : Rect{left, top, textW, textH};
 }
 
 void TextField::render(RenderSupport& support, const Matrix& m, float alpha) {
@@ -223,16 +232,20 @@ void TextField::render(RenderSupport& support, const Matrix& m, float alpha) {
         _cache.reset();
         const int pw = std::max(1, static_cast<int>(std::ceil(_w * scale)));
         const int ph = std::max(1, static_cast<int>(std::ceil(_h * scale)));
-        TTF_Font* f = Fonts::get(_font, std::max(1, static_cast<int>(std::lround(_usedSize * scale))), _bold);
+        TTF_Font* f =
+            Fonts::get(_font, std::max(1, static_cast<int>(std::lround(_usedSize * scale))), _bold);
         if (!f) return;
-        SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, pw, ph, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* canvas =
+            SDL_CreateRGBSurfaceWithFormat(0, pw, ph, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!canvas) return;
         SDL_FillRect(canvas, nullptr, 0);
         const float innerW = _w - 2 * GUTTER;
         for (std::size_t i = 0; i < _lines.size(); ++i) {
             const auto& line = _lines[i];
             if (line.text.empty()) continue;
-            SDL_Surface* s = Fonts::render(_font, std::max(1, static_cast<int>(std::lround(_usedSize * scale))), _bold, line.text);
+            SDL_Surface* s =
+                Fonts::render(_font, std::max(1, static_cast<int>(std::lround(_usedSize * scale))),
+                              _bold, line.text);
             if (!s) continue;
             // Place each line by its measured position in canvas units; the pixel-size font's
             // own width is centred on it so that alignment holds at every density.
@@ -241,8 +254,8 @@ void TextField::render(RenderSupport& support, const Matrix& m, float alpha) {
             if (_hAlign == HAlign::Center) lx = GUTTER + (innerW - lw) / 2;
             if (_hAlign == HAlign::Right) lx = GUTTER + innerW - lw;
             const float ly = _textBounds.y + _lineHeight * static_cast<float>(i);
-            SDL_Rect dst{static_cast<int>(std::lround(lx * scale)), static_cast<int>(std::lround(ly * scale)), s->w,
-                         s->h};
+            SDL_Rect dst{static_cast<int>(std::lround(lx * scale)),
+                         static_cast<int>(std::lround(ly * scale)), s->w, s->h};
             SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);  // keep straight alpha
             SDL_BlitSurface(s, nullptr, canvas, &dst);
             SDL_FreeSurface(s);

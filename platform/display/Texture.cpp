@@ -21,7 +21,8 @@ TextureData::TextureData(SDL_Surface* surface) {
         SDL_FreeSurface(surface);
         surface = conv;
     }
-    if (!surface) throw std::runtime_error(std::string("TextureData: no surface: ") + SDL_GetError());
+    if (!surface)
+        throw std::runtime_error(std::string("TextureData: no surface: ") + SDL_GetError());
     _surface = surface;
     registry().insert(this);
 }
@@ -32,7 +33,8 @@ TextureData::~TextureData() {
     SDL_FreeSurface(_surface);
 }
 
-std::shared_ptr<TextureData> TextureData::fromPixels(int width, int height, const std::uint32_t* argb) {
+std::shared_ptr<TextureData> TextureData::fromPixels(int width, int height,
+                                                     const std::uint32_t* argb) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32,
                                                     SDL_PIXELFORMAT_ARGB8888);
     if (!s) throw std::runtime_error(std::string("TextureData: ") + SDL_GetError());
@@ -51,7 +53,9 @@ std::shared_ptr<TextureData> TextureData::blank(int width, int height) {
     return fromPixels(width, height, nullptr);
 }
 
-void TextureData::pixelsChanged() { ++_version; }
+void TextureData::pixelsChanged() {
+    ++_version;
+}
 
 SDL_Texture* TextureData::textureFor(SDL_Renderer* renderer) {
     for (auto& u : _uploads) {
@@ -84,20 +88,24 @@ void TextureData::forgetRenderer(SDL_Renderer* renderer) {
     }
 }
 
-std::size_t TextureData::liveCount() { return registry().size(); }
+std::size_t TextureData::liveCount() {
+    return registry().size();
+}
 
 Texture::Texture(std::shared_ptr<TextureData> data, SDL_Rect region, float scale)
     : _data(std::move(data)), _region(region), _scale(scale > 0 ? scale : 1.0f) {}
 
 Texture::Texture(std::shared_ptr<TextureData> data, float scale)
-    : _data(std::move(data)), _region{0, 0, _data ? _data->width() : 0, _data ? _data->height() : 0},
+    : _data(std::move(data)),
+      _region{0, 0, _data ? _data->width() : 0, _data ? _data->height() : 0},
       _scale(scale > 0 ? scale : 1.0f) {}
 
 std::uint32_t Texture::pixelAt(int px, int py) const {
     SDL_Surface* s = _data->surface();
-    const int x = std::clamp(_region.x + px, 0, s->w - 1), y = std::clamp(_region.y + py, 0, s->h - 1);
-    return *reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch +
-                                                   x * 4);
+    const int x = std::clamp(_region.x + px, 0, s->w - 1),
+              y = std::clamp(_region.y + py, 0, s->h - 1);
+    return *reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) +
+                                                   y * s->pitch + x * 4);
 }
 
 }  // namespace pf

@@ -21,7 +21,8 @@ public:
     TextureData& operator=(const TextureData&) = delete;
 
     // 32-bit 0xAARRGGBB, straight alpha.
-    static std::shared_ptr<TextureData> fromPixels(int width, int height, const std::uint32_t* argb);
+    static std::shared_ptr<TextureData> fromPixels(int width, int height,
+                                                   const std::uint32_t* argb);
     static std::shared_ptr<TextureData> blank(int width, int height);
 
     int width() const { return _surface ? _surface->w : 0; }

@@ -20,7 +20,9 @@ public:
     const Touch& touch() const { return _touch; }
     TouchPhase phase() const { return _touch.phase; }
     // The touch's position in the local space of an object.
-    Point locationIn(const DisplayObject& object) const { return object.globalToLocal({_touch.globalX, _touch.globalY}); }
+    Point locationIn(const DisplayObject& object) const {
+        return object.globalToLocal({_touch.globalX, _touch.globalY});
+    }
 
 private:
     Touch _touch;

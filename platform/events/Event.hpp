@@ -12,7 +12,8 @@ class EventDispatcher;
 
 class Event {
 public:
-    explicit Event(std::string type, bool bubbles = false) : _type(std::move(type)), _bubbles(bubbles) {}
+    explicit Event(std::string type, bool bubbles = false)
+        : _type(std::move(type)), _bubbles(bubbles) {}
     virtual ~Event() = default;
     Event(const Event&) = default;
     Event& operator=(const Event&) = default;

@@ -11,7 +11,7 @@
 namespace pf {
 
 class PngCodec {
-  public:
+public:
     static constexpr std::uint64_t DEFAULT_MAX_PIXELS = 64'000'000;
 
     // Any PNG (palette, gray, 16-bit, interlaced, with or without alpha); nothing for corrupt

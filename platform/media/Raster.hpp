@@ -9,7 +9,7 @@
 namespace pf {
 
 class Raster {
-  public:
+public:
     Raster() = default;
     // Throws std::invalid_argument for a negative size.
     Raster(int width, int height, std::uint32_t fill = 0);
@@ -33,7 +33,7 @@ class Raster {
 
     bool operator==(const Raster& other) const = default;
 
-  private:
+private:
     std::size_t indexOf(int x, int y) const;
 
     int _width = 0;

@@ -4,7 +4,7 @@
 namespace pf {
 
 class Animatable {
-  public:
+public:
     virtual ~Animatable() = default;
     virtual void advanceTime(double seconds) = 0;
 };

@@ -64,13 +64,13 @@ namespace {
 // Restores a value when the scope ends, exceptions included.
 template <class T>
 class Restore {
-  public:
+public:
     Restore(T& ref, T value) : _ref(ref), _old(std::exchange(ref, std::move(value))) {}
     ~Restore() { _ref = std::move(_old); }
     Restore(const Restore&) = delete;
     Restore& operator=(const Restore&) = delete;
 
-  private:
+private:
     T& _ref;
     T _old;
 };

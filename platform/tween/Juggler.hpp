@@ -25,7 +25,7 @@ namespace pf {
 using TweenId = std::uint64_t;  // 0 = none
 
 class Juggler {
-  public:
+public:
     Juggler();
     ~Juggler();
     Juggler(const Juggler&) = delete;
@@ -65,7 +65,7 @@ class Juggler {
     bool empty() const { return size() == 0; }
     void clear();
 
-  private:
+private:
     struct Item;
     using ItemPtr = std::shared_ptr<Item>;
 

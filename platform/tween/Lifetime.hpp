@@ -7,7 +7,7 @@
 namespace pf {
 
 class Lifetime {
-  public:
+public:
     Lifetime() : _token(std::make_shared<char>()) {}
     Lifetime(const Lifetime&) : Lifetime() {}
     Lifetime& operator=(const Lifetime&) { return *this; }
@@ -19,7 +19,7 @@ class Lifetime {
     // Ends everything tied to the current lifetime and starts a new one.
     void reset() { _token = std::make_shared<char>(); }
 
-  private:
+private:
     std::shared_ptr<const char> _token;
 };
 

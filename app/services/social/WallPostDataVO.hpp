@@ -7,7 +7,7 @@
 #include <utility>
 
 class WallPostDataVO {
-  public:
+public:
     explicit WallPostDataVO(std::string title = "", std::string info = "", std::string result = "",
                             std::string caption = "", std::string message = "")
         : title(std::move(title)),

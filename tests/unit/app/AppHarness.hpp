@@ -26,7 +26,8 @@ public:
         pf::Files::setInstallDir(std::string(CUPIDORE_SOURCE_DIR) + "/assets");
         // No remote configuration in tests unless a test serves one: a closed local port.
         QuentaConfig::JSON_INTERNET_URL = "http://127.0.0.1:9/quentaConfig.json";
-        device = std::make_unique<pf::Device>(pf::DeviceOptions{true, width, height, false, "test"});
+        device =
+            std::make_unique<pf::Device>(pf::DeviceOptions{true, width, height, false, "test"});
         std::string error;
         if (!device->open(&error)) throw std::runtime_error(error);
         app = std::make_unique<CupidoreMain>(*device);

@@ -21,7 +21,8 @@ TEST(ScreenRequests, AnUnregisteredScreenRaisesItsErrorAfterTheTopPopupClosed) {
     app.frames(2);
     auto* ctx = app.game().context();
     auto model = ctx->injector().getInstance<ScreenManagerModel>();
-    model->registerPopup("TestPopup", [](const std::any&) { return std::make_shared<TestPopup>(); });
+    model->registerPopup("TestPopup",
+                         [](const std::any&) { return std::make_shared<TestPopup>(); });
     for (int i = 0; i < 2; ++i) {
         ScreenPopupEvent show(ScreenPopupEvent::SHOW_POPUP, "TestPopup");
         ctx->dispatch(show);
@@ -50,7 +51,8 @@ TEST(ScreenRequests, BackEndsTheAppWithAPopupOpen) {
     app.frames(2);
     auto* ctx = app.game().context();
     auto model = ctx->injector().getInstance<ScreenManagerModel>();
-    model->registerPopup("TestPopup", [](const std::any&) { return std::make_shared<TestPopup>(); });
+    model->registerPopup("TestPopup",
+                         [](const std::any&) { return std::make_shared<TestPopup>(); });
     ScreenPopupEvent show(ScreenPopupEvent::SHOW_POPUP, "TestPopup");
     ctx->dispatch(show);
     EXPECT_EQ(app.script("key back\n"), 0);

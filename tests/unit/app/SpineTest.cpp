@@ -9,9 +9,11 @@ TEST(Spine, CanvasFollowsTheScreenAspectAndFillsIt) {
         int w, h;
         float canvasH, scale;
     };
-    for (const Case c : {Case{1080, 1920, 1280, 1.5f}, Case{1080, 2340, 1560, 1.5f}, Case{1536, 2048, 960, 1536.f / 720}}) {
+    for (const Case c : {Case{1080, 1920, 1280, 1.5f}, Case{1080, 2340, 1560, 1.5f},
+                         Case{1536, 2048, 960, 1536.f / 720}}) {
         AppHarness app(c.w, c.h);
-        EXPECT_FLOAT_EQ(static_cast<float>(GameConfig::RESOLUTION.y), c.canvasH) << c.w << "x" << c.h;
+        EXPECT_FLOAT_EQ(static_cast<float>(GameConfig::RESOLUTION.y), c.canvasH)
+            << c.w << "x" << c.h;
         EXPECT_FLOAT_EQ(app.engine().stage()->stageHeight(), c.canvasH);
         const pf::Rect vp = app.engine().viewPort();
         EXPECT_FLOAT_EQ(vp.width / 720, c.scale);
@@ -85,7 +87,8 @@ TEST(Spine, BackgroundRulesHoldOverHundredsOfChanges) {
     // the one at which the setting changed.
     ASSERT_GT(periods.size(), 160u);
     for (std::size_t i = 0; i < 148; ++i) EXPECT_NEAR(periods[i], 2.0, 1.0 / 60 + 1e-9) << i;
-    for (std::size_t i = 150; i < periods.size(); ++i) EXPECT_NEAR(periods[i], 0.5, 1.0 / 60 + 1e-9) << i;
+    for (std::size_t i = 150; i < periods.size(); ++i)
+        EXPECT_NEAR(periods[i], 0.5, 1.0 / 60 + 1e-9) << i;
 }
 
 TEST(Spine, DeactivateStopsLogicTouchesAndDrawingUntilActivate) {

@@ -26,7 +26,7 @@ std::string readFile(const fs::path& path) {
 
 // A fresh folder holding install/ (with a file beside it, outside) and data/.
 class FilesTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "files-test-XXXXXX").string();
         root = ::mkdtemp(pattern.data());

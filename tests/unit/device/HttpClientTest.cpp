@@ -54,7 +54,7 @@ int openPort(int* port, bool listening) {
 }
 
 class HttpClientTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         pf::Log::setCapture(true);
         pf::Log::clear();

@@ -11,7 +11,7 @@
 #include <vector>
 
 class LoopbackHttpServer {
-  public:
+public:
     LoopbackHttpServer();
     ~LoopbackHttpServer();
     LoopbackHttpServer(const LoopbackHttpServer&) = delete;
@@ -21,7 +21,7 @@ class LoopbackHttpServer {
     // Connections whose request has been read completely.
     int requestsRead() const { return _requestsRead.load(); }
 
-  private:
+private:
     void acceptLoop();
     void serve(int fd);
     bool sendAll(int fd, const std::string& data);

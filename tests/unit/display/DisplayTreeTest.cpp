@@ -54,8 +54,10 @@ TEST(DisplayTree, StageNoticesReachTheWholeSubtree) {
     auto leaf = quad("leaf");
     branch->addChild(leaf);
     std::vector<std::string> seen;
-    auto s1 = leaf->addEventListener(DisplayEvents::ADDED_TO_STAGE, [&](Event&) { seen.push_back("leaf+"); });
-    auto s2 = leaf->addEventListener(DisplayEvents::REMOVED_FROM_STAGE, [&](Event&) { seen.push_back("leaf-"); });
+    auto s1 = leaf->addEventListener(DisplayEvents::ADDED_TO_STAGE,
+                                     [&](Event&) { seen.push_back("leaf+"); });
+    auto s2 = leaf->addEventListener(DisplayEvents::REMOVED_FROM_STAGE,
+                                     [&](Event&) { seen.push_back("leaf-"); });
     // "added" bubbles from the added object through its new parents.
     auto s3 = stage->addEventListener(DisplayEvents::ADDED, [&](Event& e) {
         seen.push_back(std::string("added:") + (e.target() == branch.get() ? "branch" : "?"));
@@ -74,8 +76,10 @@ TEST(DisplayTree, ListenerMayRemoveObjectsWhileNoticesRun) {
     branch->addChild(first);
     branch->addChild(second);
     int secondNotices = 0;
-    auto s1 = first->addEventListener(DisplayEvents::ADDED_TO_STAGE, [&](Event&) { second->removeFromParent(); });
-    auto s2 = second->addEventListener(DisplayEvents::ADDED_TO_STAGE, [&](Event&) { ++secondNotices; });
+    auto s1 = first->addEventListener(DisplayEvents::ADDED_TO_STAGE,
+                                      [&](Event&) { second->removeFromParent(); });
+    auto s2 =
+        second->addEventListener(DisplayEvents::ADDED_TO_STAGE, [&](Event&) { ++secondNotices; });
     stage->addChild(branch);
     // The notice list was taken before the removal; nothing dangles and the tree stays sound.
     EXPECT_EQ(branch->numChildren(), 1);
@@ -115,7 +119,8 @@ TEST(DisplayTree, NoBorderFit) {
     struct Case {
         float sw, sh, canvasH, scale;
     };
-    for (const Case c : {Case{1080, 1920, 1280, 1.5f}, Case{1080, 2340, 1560, 1.5f}, Case{1536, 2048, 960, 1536.f / 720}}) {
+    for (const Case c : {Case{1080, 1920, 1280, 1.5f}, Case{1080, 2340, 1560, 1.5f},
+                         Case{1536, 2048, 960, 1536.f / 720}}) {
         const Rect r = fitNoBorder({0, 0, 720, c.canvasH}, {0, 0, c.sw, c.sh});
         EXPECT_NEAR(r.width / 720, c.scale, 1e-5);
         EXPECT_NEAR(r.x, 0, 1e-3);

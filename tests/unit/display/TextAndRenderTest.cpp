@@ -13,12 +13,14 @@ namespace {
 class Fonted : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        ASSERT_TRUE(Fonts::registerFile("Fredoka", std::string(CUPIDORE_SOURCE_DIR) + "/assets/fonts/FredokaOne-Regular.ttf"));
+        ASSERT_TRUE(Fonts::registerFile(
+            "Fredoka", std::string(CUPIDORE_SOURCE_DIR) + "/assets/fonts/FredokaOne-Regular.ttf"));
     }
 };
 
 std::uint32_t pixel(SDL_Surface* s, int x, int y) {
-    return *reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch + x * 4);
+    return *reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch +
+                                             x * 4);
 }
 }  // namespace
 
@@ -52,7 +54,10 @@ TEST_F(Fonted, AutoSizeGrowsTheBoxToTheText) {
 
 TEST_F(Fonted, InvalidUtf8IsReplaced) {
     EXPECT_EQ(sanitizeUtf8("ok"), "ok");
-    EXPECT_EQ(sanitizeUtf8("a\xFF" "b"), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(sanitizeUtf8("a\xFF"
+                           "b"),
+              "a\xEF\xBF\xBD"
+              "b");
     EXPECT_EQ(sanitizeUtf8("\xC0\xAF"), "\xEF\xBF\xBD\xEF\xBF\xBD");  // overlong
     EXPECT_EQ(sanitizeUtf8("\xE2\x82"), "\xEF\xBF\xBD\xEF\xBF\xBD");  // cut short
     EXPECT_EQ(sanitizeUtf8("\xC3\xA9"), "\xC3\xA9");
@@ -64,7 +69,8 @@ TEST_F(Fonted, InvalidUtf8IsReplaced) {
 TEST_F(Fonted, CharactersTheFontLacksComeFromFallbackFonts) {
     Fonts::addSystemFallbacks();
     // Each of these is missing from the app's font; a fallback that has it draws it.
-    for (const char* s : {"\xE7\x8E\x8B" /* CJK */, "\xF0\x9F\x92\x98" /* emoji */, "\xD0\x96" /* Cyrillic */}) {
+    for (const char* s :
+         {"\xE7\x8E\x8B" /* CJK */, "\xF0\x9F\x92\x98" /* emoji */, "\xD0\x96" /* Cyrillic */}) {
         const auto runs = Fonts::runs("Fredoka", 40, false, std::string("A") + s);
         if (runs.size() < 2) GTEST_SKIP() << "no fallback font on this machine has " << s;
         EXPECT_EQ(runs[0].text, "A");
@@ -81,7 +87,8 @@ TEST_F(Fonted, CharactersTheFontLacksComeFromFallbackFonts) {
 }
 
 TEST_F(Fonted, EngineDrawsOnlyChangedFramesAndCountsDrawCalls) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
     ASSERT_NE(r, nullptr);
     {
@@ -100,7 +107,8 @@ TEST_F(Fonted, EngineDrawsOnlyChangedFramesAndCountsDrawCalls) {
         EXPECT_TRUE(engine.wantsRender());
         engine.render(r, 1080, 1920);
         EXPECT_EQ(engine.lastDrawCalls(), 2);
-        // The canvas is drawn at 1.5 device pixels per unit: (719, 1279) is the last device pixel block.
+        // The canvas is drawn at 1.5 device pixels per unit: (719, 1279) is the last device pixel
+        // block.
         EXPECT_EQ(pixel(surface, 1079, 1919) & 0xFFFFFF, 0xFF0000u);
         engine.advance(1.0 / 60);
         EXPECT_FALSE(engine.wantsRender());
@@ -127,8 +135,8 @@ TEST(RenderTexture, DrawsObjectsIntoAPicture) {
     rt.draw(q);
     EXPECT_FLOAT_EQ(rt.width(), 20);
     const auto& t = *rt.texture();
-    EXPECT_EQ(t.pixelAt(5, 5) >> 24, 0u);            // left half untouched
-    EXPECT_EQ(t.pixelAt(30, 5), 0xFF00FF00u);        // right half green, at 2 px per unit
+    EXPECT_EQ(t.pixelAt(5, 5) >> 24, 0u);      // left half untouched
+    EXPECT_EQ(t.pixelAt(30, 5), 0xFF00FF00u);  // right half green, at 2 px per unit
     // Drawn pictures can be shown like any other.
     Image img(rt.texture());
     EXPECT_FLOAT_EQ(img.width(), 20);

@@ -61,7 +61,8 @@ TEST(Touch, TheTargetOfTheBeganPhaseReceivesMovesAndEnd) {
     };
     auto sa = a->addEventListener(DisplayEvents::TOUCH, record("a"));
     auto sb = b->addEventListener(DisplayEvents::TOUCH, record("b"));
-    auto ss = stage->addEventListener(DisplayEvents::TOUCH, record("stage"));  // bubbling reaches the stage
+    auto ss = stage->addEventListener(DisplayEvents::TOUCH,
+                                      record("stage"));  // bubbling reaches the stage
     stage->processTouch(TouchPhase::Began, 10, 10);
     stage->processTouch(TouchPhase::Moved, 250, 10);
     stage->processTouch(TouchPhase::Ended, 250, 10);

@@ -238,14 +238,14 @@ TEST(CommentTest, ThreeCommentsEquallyLikely) {
 }
 
 class ShareRecordTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         LanguageManager::setLang(LanguageManager::US);
         _platform = QuentaConfig::platform;
     }
     void TearDown() override { QuentaConfig::platform = _platform; }
 
-  private:
+private:
     std::string _platform;
 };
 

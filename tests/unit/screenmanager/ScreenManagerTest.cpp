@@ -37,8 +37,8 @@ protected:
     void SetUp() override {
         TestScreen::log.clear();
         GameConfig::RESOLUTION = {720, 1280};
-        engine = std::make_unique<pf::DisplayEngine>([] { return std::make_shared<pf::Sprite>(); }, 720, 1280,
-                                                     pf::Rect{0, 0, 720, 1280});
+        engine = std::make_unique<pf::DisplayEngine>([] { return std::make_shared<pf::Sprite>(); },
+                                                     720, 1280, pf::Rect{0, 0, 720, 1280});
         engine->start();
         manager = std::make_unique<ScreenManager>();
         manager->setDisplay(*std::static_pointer_cast<pf::DisplayObjectContainer>(engine->root()));
@@ -57,7 +57,8 @@ TEST_F(ScreenManagerTest, AScreenReadyOnAddIsRevealedWithinShow) {
     auto a = std::make_shared<TestScreen>("a");
     manager->show(a, 1, ScreenTransition::INSTANT);
     EXPECT_TRUE(a->visible());
-    EXPECT_EQ(TestScreen::log, (std::vector<std::string>{"a:enter"}));  // the first screen has nothing to take away
+    EXPECT_EQ(TestScreen::log,
+              (std::vector<std::string>{"a:enter"}));  // the first screen has nothing to take away
     EXPECT_EQ(manager->transitionCount(), 0);
     auto b = std::make_shared<TestScreen>("b");
     manager->show(b, 1, ScreenTransition::INSTANT);

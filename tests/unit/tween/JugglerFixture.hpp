@@ -13,7 +13,7 @@ namespace pf::test {
 inline constexpr double kFrame = 1.0 / 60.0;
 
 class JugglerFixture : public ::testing::Test {
-  protected:
+protected:
     // A property over a plain double, keyed by the double's address unless told otherwise.
     static Property prop(double& v, std::string name = "v") { return prop(v, &v, std::move(name)); }
     static Property prop(double& v, const void* target, std::string name) {

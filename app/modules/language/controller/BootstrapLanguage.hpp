@@ -5,6 +5,6 @@
 #include "platform/mvc/Command.hpp"
 
 class BootstrapLanguage : public pf::Command {
-  public:
+public:
     void execute() override;
 };

@@ -5,7 +5,7 @@
 #include <string>
 
 class BaseLanguage {
-  public:
+public:
     virtual ~BaseLanguage() = default;
 
     std::string mainMenuHeader;

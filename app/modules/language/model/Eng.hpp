@@ -4,6 +4,6 @@
 #include "app/modules/language/model/BaseLanguage.hpp"
 
 class Eng : public BaseLanguage {
-  public:
+public:
     Eng();
 };

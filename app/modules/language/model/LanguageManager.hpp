@@ -8,7 +8,7 @@
 #include "app/modules/language/model/BaseLanguage.hpp"
 
 class LanguageManager {
-  public:
+public:
     static inline const std::string US = "us";
     static inline const std::string TR = "tr";
 
@@ -23,7 +23,7 @@ class LanguageManager {
     // The code given to the last setLang; empty before the first.
     static std::string lang();
 
-  private:
+private:
     LanguageManager() = default;
 
     std::unique_ptr<BaseLanguage> _data;

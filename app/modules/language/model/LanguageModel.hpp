@@ -2,6 +2,6 @@
 #pragma once
 
 class LanguageModel {
-  public:
+public:
     LanguageModel();
 };

@@ -8,8 +8,10 @@
 #include "platform/display/TouchEvent.hpp"
 
 ScreenManager::ScreenManager()
-    : _display(std::make_shared<pf::Sprite>()), _baseLayer(std::make_shared<pf::Sprite>()),
-      _windowLayer(std::make_shared<pf::Sprite>()), _alive(std::make_shared<ScreenManager*>(this)) {
+    : _display(std::make_shared<pf::Sprite>()),
+      _baseLayer(std::make_shared<pf::Sprite>()),
+      _windowLayer(std::make_shared<pf::Sprite>()),
+      _alive(std::make_shared<ScreenManager*>(this)) {
     _display->setName("screenManager");
     _baseLayer->setName("baseLayer");
     _windowLayer->setName("windowLayer");
@@ -25,7 +27,9 @@ ScreenManager::ScreenManager()
     }
 }
 
-ScreenManager::~ScreenManager() { *_alive = nullptr; }
+ScreenManager::~ScreenManager() {
+    *_alive = nullptr;
+}
 
 void ScreenManager::applyResize(int w, int h) {
     auto* engine = pf::DisplayEngine::current();
@@ -36,16 +40,19 @@ void ScreenManager::applyResize(int w, int h) {
     if (_currentScreen) _currentScreen->resize(w, h);
 }
 
-void ScreenManager::setDisplay(pf::DisplayObjectContainer& container) { container.addChild(_display); }
+void ScreenManager::setDisplay(pf::DisplayObjectContainer& container) {
+    container.addChild(_display);
+}
 
-void ScreenManager::show(std::shared_ptr<ScreenBase> screen, int time, const std::string& transition, bool cache,
-                         std::any parameter) {
+void ScreenManager::show(std::shared_ptr<ScreenBase> screen, int time,
+                         const std::string& transition, bool cache, std::any parameter) {
     if (!screen) throw std::logic_error("ScreenManager.show() :: screen parameter cannot be null");
     _prevScreen = _currentScreen;
     // Forget cached screens that are gone.
     std::erase_if(_screenDict, [](const std::weak_ptr<ScreenBase>& w) { return w.expired(); });
-    const auto cached = std::find_if(_screenDict.begin(), _screenDict.end(),
-                                     [&](const std::weak_ptr<ScreenBase>& w) { return w.lock() == screen; });
+    const auto cached =
+        std::find_if(_screenDict.begin(), _screenDict.end(),
+                     [&](const std::weak_ptr<ScreenBase>& w) { return w.lock() == screen; });
     _currentScreen = screen;
     if (cached == _screenDict.end() && cache) _screenDict.push_back(screen);
     _transitionProps = {static_cast<double>(time), transition, std::move(parameter)};
@@ -56,12 +63,14 @@ void ScreenManager::show(std::shared_ptr<ScreenBase> screen, int time, const std
     if (!listening) {
         std::weak_ptr<ScreenBase> weak = screen;
         std::weak_ptr<ScreenManager*> alive = _alive;
-        _readyListeners.emplace_back(screen, screen->addEventListener(ScreenBase::ON_CONTENT_READY, [alive, weak](pf::Event&) {
-            auto a = alive.lock();
-            if (!a || !*a) return;
-            // Only the current screen is revealed.
-            if (weak.lock() == (*a)->_currentScreen) (*a)->onContentReady();
-        }));
+        _readyListeners.emplace_back(
+            screen,
+            screen->addEventListener(ScreenBase::ON_CONTENT_READY, [alive, weak](pf::Event&) {
+                auto a = alive.lock();
+                if (!a || !*a) return;
+                // Only the current screen is revealed.
+                if (weak.lock() == (*a)->_currentScreen) (*a)->onContentReady();
+            }));
     }
     _currentScreen->setVisible(false);
     _baseLayer->addChild(_currentScreen);
@@ -111,8 +120,10 @@ void ScreenManager::onTransitionComplete() {
 
 void ScreenManager::showPopup(std::shared_ptr<ScreenBase> popup, bool clearWindows, int time,
                               const std::string& transition) {
-    if (!popup) throw std::logic_error("ScreenManager.showPopup() :: popup parameter cannot be null");
-    const float w = static_cast<float>(GameConfig::RESOLUTION.x), h = static_cast<float>(GameConfig::RESOLUTION.y);
+    if (!popup)
+        throw std::logic_error("ScreenManager.showPopup() :: popup parameter cannot be null");
+    const float w = static_cast<float>(GameConfig::RESOLUTION.x),
+                h = static_cast<float>(GameConfig::RESOLUTION.y);
     if (!_blocker) {
         _blocker = std::make_shared<pf::Quad>(w, h, 0x000000);
         _blocker->setName("popupBlocker");
@@ -122,7 +133,8 @@ void ScreenManager::showPopup(std::shared_ptr<ScreenBase> popup, bool clearWindo
         // A touch that began on the darkened area and ends there closes every popup.
         _blockerSub = _blocker->addEventListener(pf::DisplayEvents::TOUCH, [this](pf::Event& e) {
             auto* te = e.as<pf::TouchEvent>();
-            if (te && te->phase() == pf::TouchPhase::Ended && te->touch().target == _blocker.get()) closePopUp(true);
+            if (te && te->phase() == pf::TouchPhase::Ended && te->touch().target == _blocker.get())
+                closePopUp(true);
         });
     }
     if (clearWindows) {

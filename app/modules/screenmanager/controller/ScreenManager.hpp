@@ -17,8 +17,8 @@ public:
     ~ScreenManager() override;
 
     void setDisplay(pf::DisplayObjectContainer& container) override;
-    void show(std::shared_ptr<ScreenBase> screen, int time = 1, const std::string& transition = "", bool cache = true,
-              std::any parameter = {}) override;
+    void show(std::shared_ptr<ScreenBase> screen, int time = 1, const std::string& transition = "",
+              bool cache = true, std::any parameter = {}) override;
     void showPopup(std::shared_ptr<ScreenBase> popup, bool clearWindows = false, int time = 1,
                    const std::string& transition = "") override;
     void closePopUp(bool closeAll = false) override;
@@ -40,7 +40,8 @@ private:
     };
     void onContentReady();
     void startScreenTransition();
-    void startTransition(const TransitionProps& props, std::shared_ptr<ScreenBase> from, std::shared_ptr<ScreenBase> to);
+    void startTransition(const TransitionProps& props, std::shared_ptr<ScreenBase> from,
+                         std::shared_ptr<ScreenBase> to);
     void onTransitionComplete();
     void applyResize(int w, int h);
 

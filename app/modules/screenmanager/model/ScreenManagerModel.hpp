@@ -24,15 +24,19 @@ public:
 
     std::shared_ptr<IScreenManager> manager;
 
-    void changeScreen(const std::string& name, int time = 1, const std::string& transition = "", bool cache = true,
-                      std::any parameter = {});
+    void changeScreen(const std::string& name, int time = 1, const std::string& transition = "",
+                      bool cache = true, std::any parameter = {});
     void init(const ScreenManagerModelData& data) { _data = data; }
     const ScreenManagerModelData& screenModelData() const { return _data; }
 
     // Screen and popup classes by name (the app's own are registered when the model is made;
     // tests add their own).
-    void registerScreen(const std::string& name, ScreenFactory factory) { _screenList[name] = std::move(factory); }
-    void registerPopup(const std::string& name, PopupFactory factory) { _popupList[name] = std::move(factory); }
+    void registerScreen(const std::string& name, ScreenFactory factory) {
+        _screenList[name] = std::move(factory);
+    }
+    void registerPopup(const std::string& name, PopupFactory factory) {
+        _popupList[name] = std::move(factory);
+    }
     // nullptr when no popup of that name exists.
     std::shared_ptr<ScreenBase> createPopup(const std::string& name, const std::any& data) const;
     bool hasScreen(const std::string& name) const { return _screenList.count(name) != 0; }

@@ -10,9 +10,12 @@
 class ScreenTransitionKind : public std::enable_shared_from_this<ScreenTransitionKind> {
 public:
     using Completion = std::function<void()>;
-    ScreenTransitionKind(std::shared_ptr<ScreenBase> oldScreen, std::shared_ptr<ScreenBase> newScreen, double time,
-                         Completion onComplete)
-        : _old(std::move(oldScreen)), _new(std::move(newScreen)), _time(time), _onComplete(std::move(onComplete)) {}
+    ScreenTransitionKind(std::shared_ptr<ScreenBase> oldScreen,
+                         std::shared_ptr<ScreenBase> newScreen, double time, Completion onComplete)
+        : _old(std::move(oldScreen)),
+          _new(std::move(newScreen)),
+          _time(time),
+          _onComplete(std::move(onComplete)) {}
     virtual ~ScreenTransitionKind() = default;
     // Begins the work; called once, right after creation.
     virtual void begin() = 0;

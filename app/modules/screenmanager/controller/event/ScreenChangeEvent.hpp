@@ -12,9 +12,10 @@ public:
     static inline const std::string CHANGE_SCREEN = "ScreenChangeEvent_ChangeScreen";
 
     // An empty transition becomes the fade.
-    ScreenChangeEvent(const std::string& type, std::string screenName = "", std::string transition = ScreenTransition::FADE,
-                      std::any parameter = {})
-        : pf::Event(type), screenName(std::move(screenName)),
+    ScreenChangeEvent(const std::string& type, std::string screenName = "",
+                      std::string transition = ScreenTransition::FADE, std::any parameter = {})
+        : pf::Event(type),
+          screenName(std::move(screenName)),
           transition(transition.empty() ? ScreenTransition::FADE : std::move(transition)),
           parameter(std::move(parameter)) {}
 

@@ -12,7 +12,8 @@ public:
     static inline const std::string CLOSE_POPUP = "ScreenPopupEvent_ClosePopup";
     static inline const std::string CLOSE_ALL_POPUPS = "ScreenPopupEvent_CloseAllPopups";
 
-    explicit ScreenPopupEvent(const std::string& type, std::string popupId = "", std::any param = {})
+    explicit ScreenPopupEvent(const std::string& type, std::string popupId = "",
+                              std::any param = {})
         : pf::Event(type), popupId(std::move(popupId)), _param(std::move(param)) {}
 
     std::string popupId;
