@@ -9,8 +9,12 @@
 #include <string>
 
 #include "app/CupidoreMain.hpp"
+#include "app/Game.hpp"
+#include "app/GameContext.hpp"
+#include "app/modules/screenmanager/model/ScreenManagerModel.hpp"
 #include "app/modules/resources/model/EmbedAssets.hpp"
 #include "app/services/core/QuentaConfig.hpp"
+#include "platform/sdk/analytics/GoogleAnalyticsSdk.hpp"
 #include "platform/automation/Driver.hpp"
 #include "platform/device/Files.hpp"
 #include "platform/device/Log.hpp"
@@ -139,6 +143,7 @@ int main(int argc, char** argv) {
     pf::Files::setInstallDir(assets);
     if (!opt.data.empty()) pf::Files::setDataDir(opt.data);
     if (!opt.configUrl.empty()) QuentaConfig::JSON_INTERNET_URL = opt.configUrl;
+    if (!opt.analyticsUrl.empty()) pf::GoogleAnalyticsSdk::setCollectorUrl(opt.analyticsUrl);
 
     pf::Driver* driverPtr = nullptr;
     std::unique_ptr<pf::Driver> driver;
@@ -153,6 +158,11 @@ int main(int argc, char** argv) {
     if (!opt.script.empty()) {
         driver = std::make_unique<pf::Driver>(device, app.engine(), opt.out);
         driverPtr = driver.get();
+        driverPtr->setScreenNameProvider([&app] {
+            auto game = std::static_pointer_cast<Game>(app.engine().root());
+            if (!game || !game->context()) return std::string();
+            return game->context()->injector().getInstance<ScreenManagerModel>()->screenModelData().currentScreen;
+        });
         if (!driverPtr->load(opt.script, &error)) {
             std::cerr << "cupidore: bad script: " << error << "\n";
             return 2;

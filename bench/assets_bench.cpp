@@ -28,6 +28,7 @@ int main() {
     const auto start = Clock::now();
     pf::Log::setEcho(false);
     pf::Files::setInstallDir(CUPIDORE_SOURCE_ASSETS);
+    pf::Files::setDataDir("/tmp/cupidore-bench-data");  // launch counts stay out of the user's folder
     pf::Device device({true, 1080, 1920, false, "bench"});
     std::string error;
     if (!device.open(&error)) return 1;

@@ -91,6 +91,12 @@ std::string Device::rendererName() const {
 void Device::keepAwake() { SDL_DisableScreenSaver(); }
 
 bool Device::openURL(const std::string& url) {
+    _lastOpenedURL = url;
+    if (_opt.headless) {
+        // No system to hand it to: tests and tours only record it.
+        log("Device: open link " + url);
+        return true;
+    }
     if (SDL_OpenURL(url.c_str()) != 0) {
         log("Device: cannot open link: " + std::string(SDL_GetError()));
         return false;

@@ -102,6 +102,8 @@ public:
     void keepAwake();
     // Hands a link to the system to open. False when the system refused it.
     bool openURL(const std::string& url);
+    // The last link asked to open (headless runs log it instead of opening it).
+    const std::string& lastOpenedURL() const { return _lastOpenedURL; }
     // Ends the app at the end of the current turn of the loop.
     void exit(int code = 0);
     bool exitRequested() const { return _exitRequested; }
@@ -144,6 +146,7 @@ private:
     Uint64 _lastTicks = 0;
     double _appTime = 0;
     long long _presented = 0;
+    std::string _lastOpenedURL;
 };
 
 }  // namespace pf

@@ -14,6 +14,7 @@ foreach(kind corrupt missing)
   endif()
   file(WRITE ${dir}/script.txt "wait 2\nsettle\nexpect log ${line}\nexpect text Loading...\nwait 3\nexpect text Loading...\nkey back\n")
   execute_process(COMMAND ${CUPIDORE} --headless --size 540x960 --assets ${dir} --script ${dir}/script.txt
+                          --data ${dir}/data --config-url http://127.0.0.1:9/quentaConfig.json
                   RESULT_VARIABLE status ERROR_VARIABLE err OUTPUT_QUIET TIMEOUT 60)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "${kind} atlas: exit status ${status}; stderr:\n${err}")

@@ -3,7 +3,8 @@ set(extra)
 if(ASSETS)
   set(extra --assets ${ASSETS})
 endif()
-execute_process(COMMAND ${CUPIDORE} --headless --size 540x960 --script ${SCRIPT} ${extra}
+execute_process(COMMAND ${CUPIDORE} --headless --size 540x960 --script ${SCRIPT} ${extra} --data ${CMAKE_CURRENT_BINARY_DIR}/expect-status-data
+                --config-url http://127.0.0.1:9/quentaConfig.json
                 RESULT_VARIABLE status ERROR_VARIABLE err OUTPUT_QUIET)
 if(NOT status EQUAL EXPECT_STATUS)
   message(FATAL_ERROR "exit status ${status}, expected ${EXPECT_STATUS}; stderr:\n${err}")

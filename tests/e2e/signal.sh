@@ -5,7 +5,7 @@ set -u
 set -m
 app="$1"
 for sig in INT TERM; do
-  "$app" --headless --size 540x960 >/dev/null 2>&1 &
+  "$app" --headless --size 540x960 --data "${TMPDIR:-/tmp}/cupidore-signal-data" --config-url http://127.0.0.1:9/x >/dev/null 2>&1 &
   pid=$!
   sleep 0.5
   kill -s "$sig" "$pid"

@@ -1,13 +1,18 @@
 #include "app/services/core/APIManager.hpp"
 
 #include "app/services/ad/GoogleAdModel.hpp"
+#include "app/services/analytics/GoogleAnalyticsModel.hpp"
 #include "app/services/core/ApiManagerEvent.hpp"
 #include "app/services/core/PlatformList.hpp"
 #include "app/services/core/QuentaConfig.hpp"
 #include "app/services/core/ad/AdManager.hpp"
 #include "app/services/core/ad/AdPublishers.hpp"
+#include "app/services/core/analytics/AnalyticsList.hpp"
+#include "app/services/core/analytics/AnalyticsManager.hpp"
 #include "app/services/core/moregame/MoreGameManager.hpp"
+#include "app/services/core/rate/RateModel.hpp"
 #include "app/services/heyzap/HeyzapAdsModel.hpp"
+#include "app/services/social/Facebook.hpp"
 #include "platform/device/Device.hpp"
 #include "platform/device/Log.hpp"
 
@@ -24,6 +29,18 @@ MoreGameManager& APIManager::moreGameManager() {
     return MoreGameManager::instance();
 }
 
+AnalyticsManager& APIManager::analyticsManager() {
+    return AnalyticsManager::instance();
+}
+
+Facebook& APIManager::social() {
+    return Facebook::instance();
+}
+
+RateModel& APIManager::rateModel() {
+    return RateModel::instance();
+}
+
 void APIManager::init() {
     if (_started) return;
     _started = true;
@@ -35,12 +52,13 @@ void APIManager::init() {
 void APIManager::parserCallback(bool success) {
     if (success) {
         pf::log("Quenta json successfully parsed!");
-        // Pending service: social sharing starts here (Facebook init; its result is ignored).
+        social().init();
         adManager().registerModel(AdPublishers::HEYZAP, std::make_shared<HeyzapAdsModel>());
         adManager().registerModel(AdPublishers::ADMOB, std::make_shared<GoogleAdModel>());
-        // Pending service: the Google Analytics adapter, registered under "googleAnalytics"
-        // with the analytics manager (which starts it).
-        // Pending service: the rate prompt's init, then one counted app launch.
+        analyticsManager().registerModel(AnalyticsList::GOOGLE_ANALYTICS,
+                                         std::make_shared<GoogleAnalyticsModel>());
+        rateModel().init();
+        rateModel().AppLaunch();
         _initialized = true;
         pf::log("apiManagerInitialised");
         ApiManagerEvent event(ApiManagerEvent::API_MANAGER_INITIALIZED);
@@ -78,4 +96,7 @@ void APIManager::resetForTests() {
     QuentaConfig::AdLocationMap.clear();
     AdManager::instance().resetForTests();
     MoreGameManager::instance().resetForTests();
+    AnalyticsManager::instance().resetForTests();
+    Facebook::instance().resetForTests();
+    RateModel::instance().resetForTests();
 }

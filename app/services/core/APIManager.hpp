@@ -10,6 +10,9 @@
 #include "platform/events/EventDispatcher.hpp"
 
 class AdManager;
+class AnalyticsManager;
+class Facebook;
+class RateModel;
 class MoreGameManager;
 
 class APIManager {
@@ -22,9 +25,12 @@ public:
     // False until the start sequence has run to its end; never reset.
     static bool isInitialized() { return _initialized; }
 
-    // Each manager's own singleton. (Analytics, social sharing, the rate prompt, the database
-    // and game services join here with their services.)
+    // Each manager's own singleton. (The database and game services join here with their
+    // services.)
     AdManager& adManager();
+    AnalyticsManager& analyticsManager();
+    Facebook& social();
+    RateModel& rateModel();
     MoreGameManager& moreGameManager();
 
     // Starts the start sequence and returns at once: the local configuration is read

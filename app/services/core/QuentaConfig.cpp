@@ -41,7 +41,8 @@ const std::string QuentaConfig::FACEBOOK_POST_RESULT = "";
 const std::string QuentaConfig::TWITTER_POST_ANDROID = acc::TWITTER_POST_ANDROID;
 const std::string QuentaConfig::TWITTER_POST_IOS = acc::TWITTER_POST_IOS;
 
-const std::string QuentaConfig::RATE_TITLE = "Rate Tumblestack";
+// The rate prompt names this app (the shipped setting named another).
+const std::string QuentaConfig::RATE_TITLE = "Rate Cupidore";
 const std::string QuentaConfig::RATE_MESSAGE = "Please take the time to rate our game.";
 
 std::string QuentaConfig::CHARTBOOST_APP_ID_ANDROID = acc::CHARTBOOST_APP_ID_ANDROID;

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -24,6 +27,10 @@ public:
         pf::Log::clear();
         resetConfig();
         pf::Files::setInstallDir(std::string(CUPIDORE_SOURCE_DIR) + "/assets");
+        // A data folder of its own: launch counts and client ids never come from the user's.
+        char folder[] = "/tmp/cupidore-test-XXXXXX";
+        if (mkdtemp(folder)) _dataDir = folder;
+        pf::Files::setDataDir(_dataDir);
         // No remote configuration in tests unless a test serves one: a closed local port.
         QuentaConfig::JSON_INTERNET_URL = "http://127.0.0.1:9/quentaConfig.json";
         device =
@@ -40,6 +47,8 @@ public:
         pf::MainThreadQueue::instance().drain();
         device.reset();
         resetConfig();
+        std::error_code ec;
+        if (!_dataDir.empty()) std::filesystem::remove_all(_dataDir, ec);
     }
 
     static void resetConfig() {
@@ -66,4 +75,7 @@ public:
     std::unique_ptr<pf::Device> device;
     std::unique_ptr<CupidoreMain> app;
     std::unique_ptr<pf::Driver> driver;
+
+private:
+    std::string _dataDir;
 };

@@ -3,6 +3,8 @@
 // log checks.
 #pragma once
 
+#include <stdlib.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -120,6 +122,12 @@ protected:
                                                      720.f, 1280.f, pf::Rect{0, 0, 720, 1280});
         engine->start();
         pf::Files::setInstallDir(SERVICES_TEST_ASSETS);
+        // Launch counts and client ids of the tests stay out of the user's data folder.
+        static const std::string dataDir = [] {
+            char folder[] = "/tmp/cupidore-services-XXXXXX";
+            return std::string(mkdtemp(folder) ? folder : "/tmp");
+        }();
+        pf::Files::setDataDir(dataDir);
         QuentaConfig::JSON_INTERNET_URL = "";  // no remote copy unless a test serves one
         pf::Log::clear();
     }

@@ -2,10 +2,22 @@
 
 #include <stdexcept>
 
+#include "app/modules/screenmanager/model/ScreenList.hpp"
+#include "app/screens/mainmenu/view/MainMenuVC.hpp"
+#include "app/screens/name/view/NameScreenVC.hpp"
+#include "app/screens/popups/alert/view/PopupAlertVC.hpp"
+#include "app/screens/popups/board/view/PopupBoardVC.hpp"
+#include "app/screens/popups/confirmation/view/PopupConfirmationVC.hpp"
+
 ScreenManagerModel::ScreenManagerModel() : manager(std::make_shared<ScreenManager>()) { registerScreens(); }
 
 void ScreenManagerModel::registerScreens() {
     // The app's screens and popups, by name.
+    registerScreen(ScreenList::MAIN_MENU, [] { return std::make_shared<MainMenuVC>(); });
+    registerScreen(ScreenList::NAME, [] { return std::make_shared<NameScreenVC>(); });
+    registerPopup(ALERT, [](const std::any& d) { return PopupAlertVC::create(d); });
+    registerPopup(CONFIRMATION, [](const std::any& d) { return PopupConfirmationVC::create(d); });
+    registerPopup(BOARD_POPUP, [](const std::any& d) { return PopupBoardVC::create(d); });
 }
 
 void ScreenManagerModel::changeScreen(const std::string& name, int time, const std::string& transition, bool cache,

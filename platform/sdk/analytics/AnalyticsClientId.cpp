@@ -1,0 +1,58 @@
+#include "platform/sdk/analytics/AnalyticsClientId.hpp"
+
+#include <array>
+#include <cstdint>
+#include <random>
+
+#include "platform/device/Files.hpp"
+#include "platform/device/Log.hpp"
+
+namespace pf {
+
+std::string AnalyticsClientId::loadOrCreate() {
+    if (auto kept = Files::readDataFile(FILE_NAME)) {
+        std::string id = *kept;
+        while (!id.empty() && (id.back() == '\n' || id.back() == '\r' || id.back() == ' '))
+            id.pop_back();
+        if (isValid(id)) return id;
+        log("Analytics: the client id file is corrupt; a new id replaces it");
+    }
+    std::string id = generate();
+    if (!Files::writeDataFileAtomic(FILE_NAME, id + "\n")) {
+        log("Analytics: cannot keep the client id; it serves this run only");
+    }
+    return id;
+}
+
+std::string AnalyticsClientId::generate() {
+    // Not the app's seeded random source: an install id must differ between installs, and
+    // making it must not shift the app's own random sequence.
+    std::random_device device;
+    std::array<std::uint8_t, 16> bytes{};
+    for (auto& b : bytes) b = static_cast<std::uint8_t>(device() & 0xFF);
+    bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0F) | 0x40);
+    bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3F) | 0x80);
+    static const char* hex = "0123456789abcdef";
+    std::string id;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10) id += '-';
+        id += hex[bytes[i] >> 4];
+        id += hex[bytes[i] & 0x0F];
+    }
+    return id;
+}
+
+bool AnalyticsClientId::isValid(const std::string& id) {
+    if (id.size() != 36) return false;
+    for (std::size_t i = 0; i < id.size(); ++i) {
+        const char c = id[i];
+        if (i == 8 || i == 13 || i == 18 || i == 23) {
+            if (c != '-') return false;
+        } else if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) {
+            return false;
+        }
+    }
+    return id[14] == '4' && (id[19] == '8' || id[19] == '9' || id[19] == 'a' || id[19] == 'b');
+}
+
+}  // namespace pf

@@ -1,0 +1,75 @@
+// Carries encoded hits to a Measurement Protocol collector: one request at a time over HTTP
+// (off the main thread), one hit to the hit endpoint or up to 20 to the batch endpoint within
+// the protocol's size limits. While the collector cannot be reached the hits wait in a bounded
+// queue (oldest dropped first) and the sender tries again after a growing pause.
+//
+// Completions come back through the sender's own queue, which `tick` drains on the main
+// thread: analytics traffic is nothing the app waits for, so it is not counted as work under
+// way, and a slow or failing collector costs a frame nothing.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <string>
+
+#include "platform/device/HttpClient.hpp"
+#include "platform/device/MainThreadQueue.hpp"
+#include "platform/sdk/analytics/HitQueue.hpp"
+
+namespace pf {
+
+struct HitSenderOptions {
+    std::size_t queueLimit = 500;
+    std::size_t maxBatchHits = 20;
+    std::size_t maxHitBytes = 8 * 1024;
+    std::size_t maxBatchBytes = 16 * 1024;
+    // App seconds before the first retry; doubled after each failure up to maxRetryDelay.
+    double firstRetryDelay = 2;
+    double maxRetryDelay = 120;
+    std::chrono::milliseconds connectTimeout{5'000};
+    std::chrono::milliseconds requestTimeout{10'000};
+    // The collector may ignore hits queued longer than this; they are dropped instead.
+    std::chrono::milliseconds maxQueueTime{4 * 60 * 60 * 1000};
+};
+
+class HitSender {
+public:
+    explicit HitSender(std::string collectorUrl, HitSenderOptions options = {});
+    ~HitSender();
+    HitSender(const HitSender&) = delete;
+    HitSender& operator=(const HitSender&) = delete;
+
+    // Main thread. Queues an encoded hit and sends it at once when nothing is out and no
+    // retry is waiting.
+    void send(std::string payload);
+    // Main thread, once a frame: runs the completions of this sender's requests and advances
+    // the retry pause by `seconds` of app time.
+    void tick(double seconds);
+
+    std::size_t waiting() const { return _hits.waiting(); }
+    std::size_t inFlight() const { return _hits.inFlight(); }
+    bool retryPending() const { return _retryIn > 0; }
+    const std::string& collectorUrl() const { return _url; }
+    const HitSenderOptions& options() const { return _options; }
+    // A smaller bound drops the oldest waiting hits at once.
+    void setQueueLimit(std::size_t limit);
+
+    // The hit endpoint is the collector address itself when it ends in "/collect", else that
+    // address with "/collect" added; the batch endpoint is its sibling "/batch".
+    static std::string hitEndpoint(const std::string& collector);
+    static std::string batchEndpoint(const std::string& collector);
+
+private:
+    void trySend();
+    void finished(const HttpResult& result, std::size_t count);
+
+    std::string _url;
+    HitSenderOptions _options;
+    MainThreadQueue _completions;  // before _http: it must outlive the client
+    HttpClient _http;
+    HitQueue _hits;
+    double _retryIn = 0;
+    double _nextDelay;
+};
+
+}  // namespace pf

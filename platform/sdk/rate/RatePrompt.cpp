@@ -1,0 +1,318 @@
+#include "platform/sdk/rate/RatePrompt.hpp"
+
+#include <curl/curl.h>
+
+#include <chrono>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "platform/device/Device.hpp"
+#include "platform/device/Files.hpp"
+#include "platform/device/Log.hpp"
+#include "platform/display/DisplayEngine.hpp"
+#include "platform/display/Quad.hpp"
+#include "platform/display/TextField.hpp"
+#include "platform/display/TouchEvent.hpp"
+#include "platform/tween/Animatable.hpp"
+
+namespace pf {
+namespace {
+
+bool& supportedFlag() {
+    static bool supported = true;
+    return supported;
+}
+
+std::function<std::int64_t()>& clockOverride() {
+    static std::function<std::int64_t()> clock;
+    return clock;
+}
+
+constexpr double kSecondsPerDay = 24 * 60 * 60;
+
+std::string urlEncode(const std::string& text) {
+    if (text.empty()) return {};
+    char* escaped = curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size()));
+    if (!escaped) return {};
+    std::string out(escaped);
+    curl_free(escaped);
+    return out;
+}
+
+std::shared_ptr<TextField> label(float w, float h, const std::string& text, float size,
+                                 std::uint32_t color) {
+    auto tf = std::make_shared<TextField>(w, h, text, "Fredoka", size, color);
+    tf->setAutoScale(true);
+    tf->setTouchable(false);
+    return tf;
+}
+
+// Calls fn when a touch that began on `object` ends inside it.
+void onTap(const std::shared_ptr<DisplayObject>& object, std::function<void()> fn) {
+    DisplayObject* self = object.get();
+    object
+        ->addEventListener(DisplayEvents::TOUCH,
+                           [self, fn = std::move(fn)](Event& e) {
+                               auto* touch = e.as<TouchEvent>();
+                               if (!touch || touch->phase() != TouchPhase::Ended) return;
+                               const Point p = touch->locationIn(*self);
+                               if (self->localBounds().contains(p.x, p.y)) fn();
+                           })
+        .release();  // lives as long as the object
+}
+
+// Raises the dialog back to the top of the stage whenever something was put above it (an
+// advert layer arriving later, say), so that touches still reach only the dialog.
+struct TopKeeper : Animatable {
+    explicit TopKeeper(std::weak_ptr<Sprite> view) : view(std::move(view)) {}
+    void advanceTime(double) override {
+        auto v = view.lock();
+        Stage* stage = v ? v->stage() : nullptr;
+        if (stage && stage->getChildIndex(v.get()) != stage->numChildren() - 1) stage->addChild(v);
+    }
+    std::weak_ptr<Sprite> view;
+};
+
+// The kept state, or nothing when the text is not a state of ours.
+std::optional<RatePrompt::State> parseState(const std::string& text) {
+    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (!doc.is_object()) return std::nullopt;
+    auto integer = [&](const char* key) -> std::optional<std::int64_t> {
+        auto it = doc.find(key);
+        if (it == doc.end() || !it->is_number_integer()) return std::nullopt;
+        return it->get<std::int64_t>();
+    };
+    auto text_ = [&](const char* key) -> std::optional<std::string> {
+        auto it = doc.find(key);
+        if (it == doc.end() || !it->is_string()) return std::nullopt;
+        return it->get<std::string>();
+    };
+    auto flag = [&](const char* key) -> std::optional<bool> {
+        auto it = doc.find(key);
+        if (it == doc.end() || !it->is_boolean()) return std::nullopt;
+        return it->get<bool>();
+    };
+    auto version = text_("version"), rated = text_("ratedVersion");
+    auto firstUse = integer("firstUse"), launches = integer("launches"), events = integer("events"),
+         remindFrom = integer("remindFrom");
+    auto declined = flag("declined");
+    if (!version || !rated || !firstUse || !launches || !events || !remindFrom || !declined)
+        return std::nullopt;
+    constexpr std::int64_t kMaxCount = 1'000'000'000;
+    if (*launches < 0 || *events < 0 || *launches > kMaxCount || *events > kMaxCount ||
+        *firstUse < 0 || *remindFrom < 0) {
+        return std::nullopt;
+    }
+    RatePrompt::State state;
+    state.version = *version;
+    state.firstUse = *firstUse;
+    state.launches = static_cast<int>(*launches);
+    state.events = static_cast<int>(*events);
+    state.remindFrom = *remindFrom;
+    state.ratedVersion = *rated;
+    state.declined = *declined;
+    return state;
+}
+
+}  // namespace
+
+bool RatePrompt::isSupported() {
+    return supportedFlag();
+}
+
+void RatePrompt::setSupported(bool supported) {
+    supportedFlag() = supported;
+}
+
+void RatePrompt::setClock(std::function<std::int64_t()> now) {
+    clockOverride() = std::move(now);
+}
+
+RatePrompt::RatePrompt() = default;
+
+RatePrompt::~RatePrompt() {
+    hide();
+}
+
+std::int64_t RatePrompt::now() const {
+    if (clockOverride()) return clockOverride()();
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+void RatePrompt::setup(const RatePromptSetup& setup) {
+    _setup = setup;
+    _setUp = true;
+    load();
+}
+
+void RatePrompt::load() {
+    const std::optional<std::string> text = Files::readDataFile(FILE_NAME);
+    std::optional<State> kept = text ? parseState(*text) : std::nullopt;
+    if (!kept) {
+        std::error_code ec;
+        const bool present =
+            std::filesystem::exists(std::filesystem::path(Files::dataDir()) / FILE_NAME, ec);
+        if (text || present)
+            log("RatePrompt: the kept counts are corrupt or unreadable; starting afresh");
+        State fresh;
+        fresh.version = _setup.appVersion;
+        fresh.firstUse = now();
+        _state = fresh;
+        save();
+        return;
+    }
+    _state = *kept;
+    if (_state.version != _setup.appVersion) {
+        // A new version counts from its own first use.
+        _state.version = _setup.appVersion;
+        _state.firstUse = now();
+        _state.launches = 0;
+        _state.events = 0;
+        _state.remindFrom = 0;
+        save();
+    }
+}
+
+void RatePrompt::save() {
+    const nlohmann::json doc = {
+        {"version", _state.version},       {"firstUse", _state.firstUse},
+        {"launches", _state.launches},     {"events", _state.events},
+        {"remindFrom", _state.remindFrom}, {"ratedVersion", _state.ratedVersion},
+        {"declined", _state.declined}};
+    // Failures are logged by the writer; the counts of this run still hold in memory.
+    Files::writeDataFileAtomic(FILE_NAME, doc.dump() + "\n");
+}
+
+void RatePrompt::appLaunched() {
+    if (!_setUp) return;
+    ++_state.launches;
+    save();
+    if (_autoPrompt && conditionsMet()) showPrompt();
+}
+
+void RatePrompt::userDidSignificantEvent() {
+    if (!_setUp) return;
+    ++_state.events;
+    save();
+    if (_autoPrompt && conditionsMet()) showPrompt();
+}
+
+bool RatePrompt::ratedCurrentVersion() const {
+    return _setUp && !_state.ratedVersion.empty() && _state.ratedVersion == _setup.appVersion;
+}
+
+bool RatePrompt::conditionsMet() const {
+    if (!_setUp || _state.declined || ratedCurrentVersion()) return false;
+    const bool reminding = _state.remindFrom > 0;
+    const double days = reminding ? _setup.daysBeforeReminding : _setup.daysUntilPrompt;
+    const double elapsed =
+        static_cast<double>(now() - (reminding ? _state.remindFrom : _state.firstUse));
+    if (elapsed < days * kSecondsPerDay) return false;
+    return _state.launches >= _setup.launchesUntilPrompt &&
+           _state.events >= _setup.eventsUntilPrompt;
+}
+
+void RatePrompt::resetConditions() {
+    if (!_setUp) return;
+    _state.launches = 0;
+    _state.events = 0;
+    save();
+}
+
+void RatePrompt::showPrompt() {
+    if (!_setUp || _showing) return;
+    _showing = true;
+    ++_promptsShown;
+    draw();
+}
+
+void RatePrompt::choose(Choice choice) {
+    if (!_showing) return;
+    hide();
+    if (choice == Choice::Rate) {
+        _state.ratedVersion = _setup.appVersion;
+        save();
+        dispatchEventWith(RATE_CHOSEN);
+        Device* device = Device::current();
+        const std::string page = STORE_PAGE_URL + urlEncode(_setup.appId);
+        if (_setup.appId.empty() || !device) {
+            dispatchEventWith(STORE_UNREACHABLE);
+        } else if (device->headless()) {
+            // No browser for a headless run: say where it would have gone.
+            log("RatePrompt: store page " + page);
+        } else if (!device->openURL(page)) {
+            dispatchEventWith(STORE_UNREACHABLE);
+        }
+    } else if (choice == Choice::Later) {
+        _state.remindFrom = std::max<std::int64_t>(1, now());
+        save();
+        dispatchEventWith(LATER_CHOSEN);
+    } else {
+        _state.declined = true;
+        save();
+        dispatchEventWith(NEVER_CHOSEN);
+    }
+}
+
+void RatePrompt::hide() {
+    _showing = false;
+    _keeper.reset();
+    if (_view) _view->removeFromParent();
+    _view.reset();
+}
+
+void RatePrompt::draw() {
+    DisplayEngine* engine = DisplayEngine::current();
+    if (!engine || !engine->stage()) return;
+    const auto& stage = engine->stage();
+    const float w = stage->stageWidth(), h = stage->stageHeight();
+
+    auto view = std::make_shared<Sprite>();
+    view->setName(DIALOG_NAME);
+    // Covers the whole stage so that no touch reaches the app while the dialog is up.
+    auto blocker = std::make_shared<Quad>(w, h, 0x000000);
+    blocker->setAlpha(0.6f);
+    view->addChild(blocker);
+
+    const float panelW = std::min(620.0f, w - 40), panelH = 620;
+    const float left = (w - panelW) / 2, top = (h - panelH) / 2;
+    auto panel = std::make_shared<Quad>(panelW, panelH, 0xFFFFFF);
+    panel->setPosition(left, top);
+    view->addChild(panel);
+    auto title = label(panelW - 60, 80, _setup.title, 46, 0x222222);
+    title->setPosition(left + 30, top + 30);
+    view->addChild(title);
+    auto message = label(panelW - 60, 120, _setup.message, 32, 0x444444);
+    message->setPosition(left + 30, top + 120);
+    view->addChild(message);
+
+    struct ButtonSpec {
+        const std::string* name;
+        const std::string* text;
+        Choice choice;
+        std::uint32_t color;
+    };
+    const ButtonSpec buttons[] = {{&RATE_NAME, &_setup.rateButton, Choice::Rate, 0xE8407A},
+                                  {&LATER_NAME, &_setup.laterButton, Choice::Later, 0x8C8C8C},
+                                  {&NEVER_NAME, &_setup.neverButton, Choice::Never, 0x8C8C8C}};
+    float y = top + 270;
+    for (const ButtonSpec& spec : buttons) {
+        auto button = std::make_shared<Sprite>();
+        button->setName(*spec.name);
+        button->addChild(std::make_shared<Quad>(panelW - 100, 86, spec.color));
+        button->addChild(label(panelW - 100, 86, *spec.text, 36, 0xFFFFFF));
+        button->setPosition(left + 50, y);
+        const Choice choice = spec.choice;
+        onTap(button, [this, choice] { choose(choice); });
+        view->addChild(button);
+        y += 106;
+    }
+    _view = view;
+    stage->addChild(view);
+    _keeper = std::make_shared<TopKeeper>(view);
+    engine->juggler().add(_keeper);
+}
+
+}  // namespace pf

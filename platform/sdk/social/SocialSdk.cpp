@@ -1,0 +1,115 @@
+#include "platform/sdk/social/SocialSdk.hpp"
+
+#include <curl/curl.h>
+
+#include "platform/device/Device.hpp"
+#include "platform/device/Log.hpp"
+#include "platform/device/MainThreadQueue.hpp"
+#include "platform/sdk/social/SocialSdkEvent.hpp"
+#include "platform/sdk/social/SocialSimulator.hpp"
+
+namespace pf {
+namespace {
+
+std::optional<bool>& simulatorChoice() {
+    static std::optional<bool> choice;
+    return choice;
+}
+
+bool openInBrowser(const std::string& address) {
+    Device* device = Device::current();
+    return device && device->openURL(address);
+}
+
+// The desktop layer: the networks' web pages in the system browser, whose session is the login.
+class BrowserSocialSdk : public SocialSdk, public std::enable_shared_from_this<BrowserSocialSdk> {
+public:
+    void initFacebook(const std::string& appId) override { _appId = appId; }
+
+    bool isLoggedIn() const override { return true; }
+
+    void login(const std::string&) override { later(LOGGED_IN); }
+
+    void showFeedDialog(const FeedDialog& dialog) override {
+        if (!openInBrowser(feedDialogAddress(_appId, dialog)))
+            later(DIALOG_FAILED, "the browser cannot be opened");
+    }
+
+    void requestGraph(const std::string&) override {
+        // Without the network's own login there is no token for the Graph.
+        later(REQUEST_FAILED, "no Graph access through the browser");
+    }
+
+    bool isTweetSheetAvailable() const override { return Device::current() != nullptr; }
+
+    void showTweetSheet(const std::string& text, std::function<void(TweetOutcome)> done) override {
+        const TweetOutcome outcome =
+            openInBrowser(tweetAddress(text)) ? TweetOutcome::Finished : TweetOutcome::Failed;
+        MainThreadQueue::instance().post([done = std::move(done), outcome] {
+            if (done) done(outcome);
+        });
+    }
+
+private:
+    void later(const std::string& type, const std::string& message = {}) {
+        std::weak_ptr<BrowserSocialSdk> weak = weak_from_this();
+        MainThreadQueue::instance().post([weak, type, message] {
+            if (auto self = weak.lock()) {
+                SocialSdkEvent event(type, message);
+                self->dispatchEvent(event);
+            }
+        });
+    }
+
+    std::string _appId;
+};
+
+}  // namespace
+
+void SocialSdk::useSimulator(std::optional<bool> on) {
+    simulatorChoice() = on;
+}
+
+bool SocialSdk::usesSimulator() {
+    if (simulatorChoice()) return *simulatorChoice();
+    Device* device = Device::current();
+    return !device || device->headless();
+}
+
+bool SocialSdk::supportedOnThisDevice() {
+    if (usesSimulator()) return SocialSimulator::instance().supported();
+    return Device::current() != nullptr;
+}
+
+std::shared_ptr<SocialSdk> SocialSdk::create() {
+    if (usesSimulator()) return SocialSimulator::instance().makeSdk();
+    return std::make_shared<BrowserSocialSdk>();
+}
+
+std::string SocialSdk::urlEncode(const std::string& text) {
+    if (text.empty()) return {};
+    char* escaped = curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size()));
+    if (!escaped) return {};
+    std::string out(escaped);
+    curl_free(escaped);
+    return out;
+}
+
+std::string SocialSdk::feedDialogAddress(const std::string& appId, const FeedDialog& dialog) {
+    std::string address = FEED_DIALOG_URL + "?app_id=" + urlEncode(appId) + "&display=page";
+    address += "&name=" + urlEncode(dialog.title);
+    address += "&caption=" + urlEncode(dialog.caption);
+    address += "&message=" + urlEncode(dialog.message);
+    address += "&description=" + urlEncode(dialog.description);
+    if (!dialog.link.empty()) address += "&link=" + urlEncode(dialog.link);
+    if (!dialog.picture.empty()) address += "&picture=" + urlEncode(dialog.picture);
+    // Where the browser lands once the post is made: the post's own link.
+    if (!dialog.link.empty()) address += "&redirect_uri=" + urlEncode(dialog.link);
+    return address;
+}
+
+std::string SocialSdk::tweetAddress(const std::string& text) {
+    return TWEET_URL + "?text=" + urlEncode(text);
+}
+
+}  // namespace pf

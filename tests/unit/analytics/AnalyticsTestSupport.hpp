@@ -1,0 +1,102 @@
+// What the analytics tests share: a fresh hub, analytics layer and user data folder, a
+// started display engine whose frames the test runs, and a loopback collector.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "app/services/analytics/GoogleAnalyticsModel.hpp"
+#include "app/services/core/APIManager.hpp"
+#include "app/services/core/QuentaConfig.hpp"
+#include "app/services/core/analytics/AnalyticsList.hpp"
+#include "app/services/core/analytics/AnalyticsManager.hpp"
+#include "platform/device/Files.hpp"
+#include "platform/device/Log.hpp"
+#include "platform/device/MainThreadQueue.hpp"
+#include "platform/display/DisplayEngine.hpp"
+#include "platform/sdk/ads/AdSimulator.hpp"
+#include "platform/sdk/analytics/GoogleAnalyticsSdk.hpp"
+#include "tests/unit/analytics/CollectorServer.hpp"
+
+namespace analytics_test {
+
+inline std::filesystem::path freshFolder(const std::string& prefix) {
+    static int counter = 0;
+    auto dir = std::filesystem::temp_directory_path() /
+               (prefix + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+class AnalyticsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pf::Log::setEcho(false);
+        pf::Log::setCapture(true);
+        pf::MainThreadQueue::instance().drain();
+        resetServices();
+        dataDir = freshFolder("cupidore-analytics-");
+        pf::Files::setDataDir(dataDir.string());
+        pf::Files::setInstallDir(ANALYTICS_TEST_ASSETS);
+        QuentaConfig::JSON_INTERNET_URL = "";  // no remote configuration
+        engine = std::make_unique<pf::DisplayEngine>([] { return std::make_shared<pf::Sprite>(); },
+                                                     720.f, 1280.f, pf::Rect{0, 0, 720, 1280});
+        engine->start();
+        pf::Log::clear();
+    }
+    void TearDown() override {
+        runUntil([] { return pf::MainThreadQueue::instance().pendingWork() == 0; });
+        resetServices();
+        engine.reset();
+        std::filesystem::remove_all(dataDir);
+    }
+    static void resetServices() {
+        APIManager::resetForTests();
+        AnalyticsManager::instance().resetForTests();
+        pf::GoogleAnalyticsSdk::instance().reset();
+        pf::AdSimulator::instance().reset();
+    }
+
+    // Runs frames of 1/60 s (and the app's completion queue) until `done` holds. The wall-time
+    // bound only keeps a broken test from hanging; nothing asserts on time.
+    bool runUntil(const std::function<bool()>& done) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < giveUp) {
+            pf::MainThreadQueue::instance().drain();
+            engine->advance(1.0 / 60.0);
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            pf::MainThreadQueue::instance().drain();
+            engine->advance(1.0 / 60.0);
+        }
+    }
+
+    // The hub's start on the shipped configuration; its start sequence registers the
+    // analytics adapter.
+    void startHub(const std::string& collectorUrl) {
+        pf::GoogleAnalyticsSdk::setCollectorUrl(collectorUrl);
+        APIManager::instance().init();
+        ASSERT_TRUE(runUntil([] { return APIManager::isInitialized(); }))
+            << "the hub did not start";
+        ASSERT_TRUE(AnalyticsManager::instance().model(AnalyticsList::GOOGLE_ANALYTICS));
+    }
+    pf::HitSender& sender() { return *pf::GoogleAnalyticsSdk::instance().sender(); }
+
+    std::filesystem::path dataDir;
+    std::unique_ptr<pf::DisplayEngine> engine;
+};
+
+}  // namespace analytics_test
