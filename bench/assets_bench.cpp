@@ -12,6 +12,7 @@
 #include "app/GameContext.hpp"
 #include "app/modules/resources/model/AssetList.hpp"
 #include "app/modules/resources/model/AssetModel.hpp"
+#include "app/services/core/APIManager.hpp"
 #include "platform/device/Files.hpp"
 #include "platform/device/Log.hpp"
 #include "platform/display/Image.hpp"
@@ -28,7 +29,8 @@ int main() {
     const auto start = Clock::now();
     pf::Log::setEcho(false);
     pf::Files::setInstallDir(CUPIDORE_SOURCE_ASSETS);
-    pf::Files::setDataDir("/tmp/cupidore-bench-data");  // launch counts stay out of the user's folder
+    pf::Files::setDataDir(
+        "/tmp/cupidore-bench-data");  // launch counts stay out of the user's folder
     pf::Device device({true, 1080, 1920, false, "bench"});
     std::string error;
     if (!device.open(&error)) return 1;
@@ -37,9 +39,16 @@ int main() {
     device.runFrame(engine);
     engine.render(device.renderer(), 1080, 1920);
     const double firstFrame = ms(Clock::now() - start);
-    while (!GameConfig::permanentAssetsLoaded && ms(Clock::now() - start) < 15000)
+    double hubReady = -1;
+    while (!GameConfig::permanentAssetsLoaded && ms(Clock::now() - start) < 15000) {
         device.runFrame(engine);
+        if (hubReady < 0 && APIManager::isInitialized()) hubReady = ms(Clock::now() - start);
+    }
     const double loaded = ms(Clock::now() - start);
+    while (hubReady < 0 && ms(Clock::now() - start) < 15000) {
+        device.runFrame(engine);
+        if (APIManager::isInitialized()) hubReady = ms(Clock::now() - start);
+    }
     if (!GameConfig::permanentAssetsLoaded) {
         std::printf("the pictures did not load\n");
         return 1;
@@ -71,6 +80,8 @@ int main() {
     std::printf(
         "start to \"permanent assets loaded.\": %.1f ms (first frame %.1f ms; ratio %.1f)\n",
         loaded, firstFrame, loaded / firstFrame);
+    std::printf("start to \"apiManagerInitialised\": %.1f ms (before the pictures: %s)\n", hubReady,
+                hubReady <= loaded ? "yes" : "no");
     if (raster) {
         std::printf("atlas: %d x %d pixels, %ju bytes\n", raster->width(), raster->height(),
                     static_cast<std::uintmax_t>(bytes));
