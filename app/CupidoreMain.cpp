@@ -14,22 +14,22 @@ CupidoreMain::CupidoreMain(pf::Device& device) : _device(device) {
     const float w = static_cast<float>(GameConfig::RESOLUTION.x),
                 h = static_cast<float>(GameConfig::RESOLUTION.y);
 
-    _starling = std::make_unique<pf::DisplayEngine>([] { return Game::create(); }, w, h,
+    _display = std::make_unique<pf::DisplayEngine>([] { return Game::create(); }, w, h,
                                                     pf::Rect{0, 0, w, h});
-    _rootSub = _starling->addEventListener(pf::DisplayEngine::ROOT_CREATED,
+    _rootSub = _display->addEventListener(pf::DisplayEngine::ROOT_CREATED,
                                            [this](pf::Event&) { onRootCreated(); });
 
     _deactivateSub = device.addEventListener(pf::Device::DEACTIVATE,
-                                             [this](pf::Event&) { _starling->stop(true); });
+                                             [this](pf::Event&) { _display->stop(true); });
     _activateSub =
-        device.addEventListener(pf::Device::ACTIVATE, [this](pf::Event&) { _starling->start(); });
+        device.addEventListener(pf::Device::ACTIVATE, [this](pf::Event&) { _display->start(); });
     _keySub = device.addEventListener(pf::Device::KEY_DOWN, [this](pf::Event& e) { onKeyDown(e); });
     // The service library announces itself at most once; the start-of-game advert follows.
     _apiSub = APIManager::dispatcher.addEventListener(
         ApiManagerEvent::API_MANAGER_INITIALIZED,
         [](pf::Event&) { APIManager::instance().adManager().showAd(AdLocations::START); });
 
-    _starling->start();
+    _display->start();
     device.keepAwake();
 }
 
@@ -37,8 +37,8 @@ CupidoreMain::~CupidoreMain() = default;
 
 void CupidoreMain::onRootCreated() {
     _rootSub.reset();
-    const auto& stage = _starling->stage();
-    _starling->setViewPort(pf::fitNoBorder({0, 0, stage->stageWidth(), stage->stageHeight()},
+    const auto& stage = _display->stage();
+    _display->setViewPort(pf::fitNoBorder({0, 0, stage->stageWidth(), stage->stageHeight()},
                                            {0, 0, static_cast<float>(_device.screenWidth()),
                                             static_cast<float>(_device.screenHeight())}));
 }

@@ -12,13 +12,13 @@ public:
     explicit CupidoreMain(pf::Device& device);
     ~CupidoreMain();
 
-    pf::DisplayEngine& engine() { return *_starling; }
+    pf::DisplayEngine& engine() { return *_display; }
 
 private:
     void onRootCreated();
     void onKeyDown(pf::Event& e);
 
     pf::Device& _device;
-    std::unique_ptr<pf::DisplayEngine> _starling;
+    std::unique_ptr<pf::DisplayEngine> _display;
     pf::Subscription _rootSub, _deactivateSub, _activateSub, _keySub, _apiSub;
 };
