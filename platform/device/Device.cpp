@@ -262,7 +262,21 @@ void Device::runFrame(FrameClient& client) {
 }
 
 void Device::run(FrameClient& client) {
-    while (!_exitRequested) runFrame(client);
+    // Headless without a script the virtual clock keeps pace with real time, rather than
+    // spinning a core; scripts drive runFrame themselves, as fast as frames can go.
+    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    Uint64 next = SDL_GetPerformanceCounter();
+    while (!_exitRequested) {
+        runFrame(client);
+        if (!_opt.headless) continue;
+        next += static_cast<Uint64>(FIXED_STEP * static_cast<double>(frequency));
+        const Uint64 now = SDL_GetPerformanceCounter();
+        if (next > now) {
+            SDL_Delay(static_cast<Uint32>((next - now) * 1000 / frequency));
+        } else {
+            next = now;
+        }
+    }
 }
 
 }  // namespace pf

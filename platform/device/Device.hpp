@@ -121,7 +121,8 @@ public:
     // One turn of the loop: input and lifecycle, completions, time, and (in a window) drawing.
     // Headless, time advances by exactly FIXED_STEP and nothing is presented.
     void runFrame(FrameClient& client);
-    // Turns until exit is asked for (window mode paces itself on vsync or a short sleep).
+    // Turns until exit is asked for: in a window paced by vsync or a short sleep, headless at
+    // 60 frames a second of real time.
     void run(FrameClient& client);
     // Seconds of app time advanced so far.
     double appTime() const { return _appTime; }
