@@ -7,6 +7,8 @@
 #include "app/screens/circletransition/controller/BootstrapCircleTransition.hpp"
 #include "app/screens/mainmenu/controller/BootstrapMainMenu.hpp"
 #include "app/screens/name/controller/BootstrapNameScreen.hpp"
+#include "app/screens/palm/controller/BootstrapPalmScreen.hpp"
+#include "app/screens/photo/controller/BootstrapPhotoScreen.hpp"
 #include "app/screens/popups/alert/controller/BootstrapAlertPopup.hpp"
 #include "app/screens/popups/board/controller/BootstrapBoardPopup.hpp"
 #include "app/screens/popups/confirmation/controller/BootstrapConfirmationPopup.hpp"
@@ -19,6 +21,8 @@ void GameContext::startup() {
     commands.mapEvent<BootstrapMainMenu>(STARTUP_COMPLETE, true);
     commands.mapEvent<BootstrapResources>(STARTUP_COMPLETE, true);
     commands.mapEvent<BootstrapNameScreen>(STARTUP_COMPLETE, true);
+    commands.mapEvent<BootstrapPalmScreen>(STARTUP_COMPLETE, true);
+    commands.mapEvent<BootstrapPhotoScreen>(STARTUP_COMPLETE, true);
     commands.mapEvent<BootstrapAlertPopup>(STARTUP_COMPLETE, true);
     commands.mapEvent<BootstrapConfirmationPopup>(STARTUP_COMPLETE, true);
     commands.mapEvent<BootstrapBoardPopup>(STARTUP_COMPLETE, true);

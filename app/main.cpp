@@ -11,14 +11,15 @@
 #include "app/CupidoreMain.hpp"
 #include "app/Game.hpp"
 #include "app/GameContext.hpp"
-#include "app/modules/screenmanager/model/ScreenManagerModel.hpp"
 #include "app/modules/resources/model/EmbedAssets.hpp"
+#include "app/modules/screenmanager/model/ScreenManagerModel.hpp"
 #include "app/services/core/QuentaConfig.hpp"
-#include "platform/sdk/analytics/GoogleAnalyticsSdk.hpp"
 #include "platform/automation/Driver.hpp"
 #include "platform/device/Files.hpp"
 #include "platform/device/Log.hpp"
 #include "platform/device/Random.hpp"
+#include "platform/media/Gallery.hpp"
+#include "platform/sdk/analytics/GoogleAnalyticsSdk.hpp"
 
 namespace {
 
@@ -26,14 +27,14 @@ struct Options {
     bool headless = false;
     bool fullscreen = false;
     int width = 540, height = 960;
-    std::string script, out = "out", log, assets, configUrl, analyticsUrl, data;
+    std::string script, out = "out", log, assets, configUrl, analyticsUrl, data, gallery;
     std::optional<std::uint64_t> seed;
 };
 
 const char* kUsage =
     "usage: cupidore [--headless] [--size WxH] [--fullscreen] [--script FILE] [--out DIR]\n"
     "                [--seed N] [--log FILE] [--assets DIR] [--config-url URL]\n"
-    "                [--analytics-url URL] [--data DIR]\n";
+    "                [--analytics-url URL] [--data DIR] [--gallery FILE|DIR]\n";
 
 bool parseSize(const std::string& s, int* w, int* h) {
     const auto x = s.find('x');
@@ -41,7 +42,8 @@ bool parseSize(const std::string& s, int* w, int* h) {
     try {
         std::size_t a = 0, b = 0;
         const int ww = std::stoi(s.substr(0, x), &a), hh = std::stoi(s.substr(x + 1), &b);
-        if (a != x || b != s.size() - x - 1 || ww < 16 || hh < 16 || ww > 16384 || hh > 16384) return false;
+        if (a != x || b != s.size() - x - 1 || ww < 16 || hh < 16 || ww > 16384 || hh > 16384)
+            return false;
         *w = ww;
         *h = hh;
         return true;
@@ -85,8 +87,9 @@ std::optional<int> parse(int argc, char** argv, Options& o) {
                 std::cerr << "cupidore: --seed needs a number\n";
                 return 2;
             }
-        } else if (a == "--script" || a == "--out" || a == "--log" || a == "--assets" || a == "--config-url" ||
-                   a == "--analytics-url" || a == "--data") {
+        } else if (a == "--script" || a == "--out" || a == "--log" || a == "--assets" ||
+                   a == "--config-url" || a == "--analytics-url" || a == "--data" ||
+                   a == "--gallery") {
             if (!value(v)) {
                 std::cerr << "cupidore: " << a << " needs a value\n";
                 return 2;
@@ -98,6 +101,7 @@ std::optional<int> parse(int argc, char** argv, Options& o) {
             if (a == "--config-url") o.configUrl = v;
             if (a == "--analytics-url") o.analyticsUrl = v;
             if (a == "--data") o.data = v;
+            if (a == "--gallery") o.gallery = v;
         } else {
             std::cerr << "cupidore: unknown option " << a << "\n" << kUsage;
             return 2;
@@ -133,15 +137,19 @@ int main(int argc, char** argv) {
 
     const std::string assets = findAssets(opt);
     if (!std::filesystem::is_directory(assets)) {
-        std::cerr << "cupidore: the install folder " << assets << " does not exist (use --assets DIR)\n";
+        std::cerr << "cupidore: the install folder " << assets
+                  << " does not exist (use --assets DIR)\n";
         return 1;
     }
     if (!std::filesystem::is_regular_file(std::filesystem::path(assets) / EmbedAssets::FONT_FILE)) {
-        std::cerr << "cupidore: the font " << EmbedAssets::FONT_FILE << " is missing from " << assets << "\n";
+        std::cerr << "cupidore: the font " << EmbedAssets::FONT_FILE << " is missing from "
+                  << assets << "\n";
         return 1;
     }
     pf::Files::setInstallDir(assets);
     if (!opt.data.empty()) pf::Files::setDataDir(opt.data);
+    // On the desktop the gallery hands out this picture, or the pictures of this folder in turn.
+    if (!opt.gallery.empty()) pf::Gallery::setDesktopSource(opt.gallery);
     if (!opt.configUrl.empty()) QuentaConfig::JSON_INTERNET_URL = opt.configUrl;
     if (!opt.analyticsUrl.empty()) pf::GoogleAnalyticsSdk::setCollectorUrl(opt.analyticsUrl);
 
@@ -161,7 +169,11 @@ int main(int argc, char** argv) {
         driverPtr->setScreenNameProvider([&app] {
             auto game = std::static_pointer_cast<Game>(app.engine().root());
             if (!game || !game->context()) return std::string();
-            return game->context()->injector().getInstance<ScreenManagerModel>()->screenModelData().currentScreen;
+            return game->context()
+                ->injector()
+                .getInstance<ScreenManagerModel>()
+                ->screenModelData()
+                .currentScreen;
         });
         if (!driverPtr->load(opt.script, &error)) {
             std::cerr << "cupidore: bad script: " << error << "\n";

@@ -5,6 +5,8 @@
 #include "app/modules/screenmanager/model/ScreenList.hpp"
 #include "app/screens/mainmenu/view/MainMenuVC.hpp"
 #include "app/screens/name/view/NameScreenVC.hpp"
+#include "app/screens/palm/view/PalmScreenVC.hpp"
+#include "app/screens/photo/view/PhotoScreenVC.hpp"
 #include "app/screens/popups/alert/view/PopupAlertVC.hpp"
 #include "app/screens/popups/board/view/PopupBoardVC.hpp"
 #include "app/screens/popups/confirmation/view/PopupConfirmationVC.hpp"
@@ -15,6 +17,8 @@ void ScreenManagerModel::registerScreens() {
     // The app's screens and popups, by name.
     registerScreen(ScreenList::MAIN_MENU, [] { return std::make_shared<MainMenuVC>(); });
     registerScreen(ScreenList::NAME, [] { return std::make_shared<NameScreenVC>(); });
+    registerScreen(ScreenList::PALM, [] { return std::make_shared<PalmScreenVC>(); });
+    registerScreen(ScreenList::PHOTO, [] { return std::make_shared<PhotoScreenVC>(); });
     registerPopup(ALERT, [](const std::any& d) { return PopupAlertVC::create(d); });
     registerPopup(CONFIRMATION, [](const std::any& d) { return PopupConfirmationVC::create(d); });
     registerPopup(BOARD_POPUP, [](const std::any& d) { return PopupBoardVC::create(d); });

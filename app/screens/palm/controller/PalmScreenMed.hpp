@@ -1,0 +1,9 @@
+// The palm test's mediator.
+#pragma once
+
+#include "app/screens/palm/controller/PictureScreenMed.hpp"
+
+class PalmScreenMed : public PictureScreenMed {
+public:
+    PalmScreenMed();
+};

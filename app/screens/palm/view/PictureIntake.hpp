@@ -1,0 +1,70 @@
+// How a picture gets into a slot of the palm or photo test: a capture with the camera or a
+// pick from the gallery, the file's EXIF data read, the picture decoded (at a DCT scale that
+// still covers the slot), a file typed "jpg" turned upright by its orientation, and the
+// picture reduced to fit the slot picture's box. The pixel work happens off the main thread;
+// the outcome comes back on it.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/events/Subscription.hpp"
+#include "platform/media/Camera.hpp"
+#include "platform/media/ExifReader.hpp"
+#include "platform/media/Gallery.hpp"
+#include "platform/media/MediaItem.hpp"
+#include "platform/media/PictureDecoder.hpp"
+#include "platform/media/Raster.hpp"
+
+class PictureIntake {
+public:
+    // `slotWidth` × `slotHeight`: the slot picture's box, which the reduced picture fits.
+    PictureIntake(double slotWidth, double slotHeight, std::shared_ptr<pf::Camera> camera,
+                  std::shared_ptr<pf::Gallery> gallery);
+    ~PictureIntake();
+    PictureIntake(const PictureIntake&) = delete;
+    PictureIntake& operator=(const PictureIntake&) = delete;
+
+    // The reduced picture of a finished intake.
+    std::function<void(std::shared_ptr<const pf::Raster>)> onPicture;
+    // A picture that cannot be taken: a "jpg" file without usable EXIF data, a file that
+    // cannot be read or decoded, or a picture over the size caps.
+    std::function<void()> onRefused;
+
+    // Both return at once; the rest follows on the camera's, the gallery's, the reader's and
+    // the decoder's completions.
+    void takePhotoWithCam();
+    void selectFromGallery();
+    // Stops listening and drops the intake under way (the screen is leaving).
+    void stop();
+
+    // The picture shrunk or enlarged to fit the box whole, proportions kept, drawn with
+    // smoothing into a transparent raster of ⌊w·s⌋ × ⌊h·s⌋; empty when a side would be
+    // under one pixel.
+    static pf::Raster reduceToFit(const pf::Raster& picture, double boxWidth, double boxHeight);
+    // Whether the file type calls for turning (and may refuse): it holds the lowercase "jpg".
+    static bool isJpgType(const std::string& type);
+
+    // For tests: the item of the last capture or pick, and whether a reading or decoding is
+    // under way.
+    const std::optional<pf::MediaItem>& mediaItem() const { return _item; }
+    bool busy() const;
+
+private:
+    void onCameraComplete(const pf::MediaItem& item);
+    void startReading();
+    void onExifRead();
+    void onDecoded(const std::shared_ptr<const pf::Raster>& reduced);
+
+    double _slotWidth, _slotHeight;
+    std::shared_ptr<pf::Camera> _camera;
+    std::shared_ptr<pf::Gallery> _gallery;
+    std::vector<pf::Subscription> _cameraSubs, _gallerySubs;
+    std::optional<pf::MediaItem> _item;
+    // Made afresh for each capture or pick.
+    std::unique_ptr<pf::ExifReader> _reader;
+    std::unique_ptr<pf::PictureDecoder> _decoder;
+};

@@ -1,0 +1,404 @@
+// The picture intake's parts: EXIF reading and the orientation rules, turning upright, JPEG
+// and PNG decoding with their caps and DCT scaling, drawing and reduction to the slot.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "app/ExifUtils.hpp"
+#include "app/screens/palm/view/PictureIntake.hpp"
+#include "platform/device/MainThreadQueue.hpp"
+#include "platform/media/ExifReader.hpp"
+#include "platform/media/JpegDecoder.hpp"
+#include "platform/media/PictureDecoder.hpp"
+#include "platform/media/PngCodec.hpp"
+#include "platform/media/RasterPainter.hpp"
+#include "tests/unit/intake/TestPictures.hpp"
+
+namespace tp = testpictures;
+
+namespace {
+
+const std::string kPictures = std::string(CUPIDORE_SOURCE_DIR) + "/tests/data/pictures/";
+
+std::string fileBytes(const std::string& name) {
+    std::ifstream in(kPictures + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::optional<pf::ExifIfdSet> withOrientation(std::optional<std::uint32_t> o) {
+    pf::ExifIfdSet set;
+    pf::ExifIfdSet::Ifd ifd;
+    if (o) ifd.set("Orientation", *o);
+    set.setIfd(pf::ExifIfdSet::IFD_0, ifd);
+    return set;
+}
+
+// Every pixel different, so that any misplaced pixel shows.
+pf::Raster numbered(int w, int h) {
+    pf::Raster r(w, h);
+    for (int i = 0; i < w * h; ++i) r.pixels()[i] = 0xFF000000u | static_cast<std::uint32_t>(i);
+    return r;
+}
+
+bool near(std::uint32_t a, std::uint32_t b, int tolerance = 24) {
+    for (int shift = 0; shift < 32; shift += 8) {
+        const int ca = static_cast<int>((a >> shift) & 0xFF),
+                  cb = static_cast<int>((b >> shift) & 0xFF);
+        if (std::abs(ca - cb) > tolerance) return false;
+    }
+    return true;
+}
+
+// Runs the main-thread queue until the condition holds or 10 s of wall time have passed.
+bool drainUntil(const std::function<bool()>& condition) {
+    const auto start = std::chrono::steady_clock::now();
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() - start > std::chrono::seconds(10)) return false;
+        pf::MainThreadQueue::instance().drain();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+}  // namespace
+
+TEST(ExifUtilsTest, AngleFollowsTheOrientationAndIsUnreadableWithoutTheZerothIfd) {
+    struct Case {
+        std::optional<std::uint32_t> orientation;
+        int angle;
+    };
+    for (const Case& c : std::vector<Case>{{1, 0},
+                                           {3, 180},
+                                           {6, 90},
+                                           {8, -90},
+                                           {2, 0},
+                                           {4, 0},
+                                           {5, 0},
+                                           {7, 0},
+                                           {9, 0},
+                                           {0, 0},  // a value of 0 counts as absent
+                                           {std::nullopt, 0}}) {
+        EXPECT_EQ(ExifUtils::getEyeOrientedAngle(withOrientation(c.orientation)), c.angle)
+            << "orientation " << c.orientation.value_or(0);
+    }
+    EXPECT_EQ(ExifUtils::getEyeOrientedAngle(std::nullopt), ExifUtils::UNREADABLE_ANGLE);
+    pf::ExifIfdSet onlyExifIfd;
+    onlyExifIfd.setIfd(pf::ExifIfdSet::EXIF, pf::ExifIfdSet::Ifd());
+    EXPECT_EQ(ExifUtils::getEyeOrientedAngle(onlyExifIfd), -111);
+}
+
+TEST(ExifUtilsTest, QuarterAndHalfTurnsMoveEveryPixelWhereTheOrientationSays) {
+    const int w = 40, h = 30;
+    const pf::Raster picture = numbered(w, h);
+    struct Case {
+        std::uint32_t o;
+        int outW, outH;
+        std::function<std::pair<int, int>(int, int)> to;  // where pixel (x, y) goes
+    };
+    const std::vector<Case> cases = {
+        {6, h, w,
+         [&](int x, int y) {
+             return std::pair{h - 1 - y, x};
+         }},
+        {8, h, w,
+         [&](int x, int y) {
+             return std::pair{y, w - 1 - x};
+         }},
+        {3, w, h,
+         [&](int x, int y) {
+             return std::pair{w - 1 - x, h - 1 - y};
+         }},
+    };
+    for (const Case& c : cases) {
+        const pf::Raster up = ExifUtils::getEyeOrientedBitmap(picture, withOrientation(c.o));
+        ASSERT_EQ(up.width(), c.outW) << c.o;
+        ASSERT_EQ(up.height(), c.outH) << c.o;
+        int wrong = 0;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const auto [tx, ty] = c.to(x, y);
+                wrong += up.pixel(tx, ty) != picture.pixel(x, y);
+            }
+        }
+        EXPECT_EQ(wrong, 0) << "orientation " << c.o;
+    }
+    // Orientation 6: the picture's top edge becomes its right edge.
+    const pf::Raster six = ExifUtils::getEyeOrientedBitmap(picture, withOrientation(6));
+    for (int x = 0; x < w; ++x) EXPECT_EQ(six.pixel(h - 1, x), picture.pixel(x, 0));
+    // Orientation 8: its top edge becomes its left edge.
+    const pf::Raster eight = ExifUtils::getEyeOrientedBitmap(picture, withOrientation(8));
+    for (int x = 0; x < w; ++x) EXPECT_EQ(eight.pixel(0, w - 1 - x), picture.pixel(x, 0));
+}
+
+TEST(ExifUtilsTest, MirroredOtherAndMissingOrientationsLeaveThePictureAsItIs) {
+    const pf::Raster picture = numbered(40, 30);
+    for (std::optional<std::uint32_t> o : {std::optional<std::uint32_t>(1),
+                                           {2},
+                                           {4},
+                                           {5},
+                                           {7},
+                                           {9},
+                                           std::optional<std::uint32_t>()}) {
+        EXPECT_EQ(ExifUtils::getEyeOrientedBitmap(picture, withOrientation(o)), picture)
+            << o.value_or(0);
+    }
+    EXPECT_EQ(ExifUtils::getEyeOrientedBitmap(picture, std::nullopt), picture);
+}
+
+TEST(ExifReaderTest, ReadsTheOrientationOfEveryTestPicture) {
+    for (int o = 1; o <= 8; ++o) {
+        const auto ifds =
+            pf::ExifReader::parse(fileBytes("orientation-" + std::to_string(o) + ".jpg"));
+        ASSERT_TRUE(ifds) << o;
+        ASSERT_NE(ifds->primary(), nullptr);
+        EXPECT_EQ(ifds->primary()->value("Orientation"), static_cast<std::uint32_t>(o));
+    }
+    // Big-endian EXIF data reads the same.
+    const std::string big = tp::withSegment(tp::encodeJpeg(pf::Raster(8, 8, tp::RED)),
+                                            tp::exifSegment({tp::orientationTag(6)}, true));
+    EXPECT_EQ(pf::ExifReader::parse(big)->primary()->value("Orientation"), 6u);
+}
+
+TEST(ExifReaderTest, FilesWithoutUsableExifGiveNoIfdSetAndTagsOfZeroCountAsAbsent) {
+    const auto plain = fileBytes("no-exif.jpg");
+    EXPECT_FALSE(pf::ExifReader::parse(plain));
+    EXPECT_FALSE(pf::ExifReader::parse(fileBytes("picture.png")));
+    EXPECT_FALSE(pf::ExifReader::parse(fileBytes("not-a-picture.jpg")));
+    EXPECT_FALSE(pf::ExifReader::parse(""));
+
+    const auto noOrientation = pf::ExifReader::parse(fileBytes("no-orientation.jpg"));
+    ASSERT_TRUE(noOrientation);
+    ASSERT_NE(noOrientation->primary(), nullptr);
+    EXPECT_FALSE(noOrientation->primary()->value("Orientation"));
+
+    const auto zero = pf::ExifReader::parse(
+        tp::withSegment(plain, tp::exifSegment({tp::orientationTag(0), tp::makeTag()})));
+    ASSERT_TRUE(zero);
+    EXPECT_FALSE(zero->primary()->value("Orientation"));
+
+    // An EXIF segment whose TIFF data is cut short, one that claims to run past the end of the
+    // file, and one of nothing but its header.
+    const std::string segment = tp::exifSegment({tp::orientationTag(6)});
+    std::string cut = segment.substr(0, 14);
+    cut[2] = 0, cut[3] = 12;
+    EXPECT_FALSE(pf::ExifReader::parse(tp::withSegment(plain, cut)));
+    std::string overlong = segment;
+    overlong[2] = '\x7F';
+    EXPECT_FALSE(pf::ExifReader::parse(plain.substr(0, 2) + overlong));
+    EXPECT_FALSE(
+        pf::ExifReader::parse(tp::withSegment(plain, std::string("\xFF\xE1\x00\x08Exif\0\0", 10))));
+}
+
+TEST(ExifReaderTest, LoadsOffTheMainThreadAndReportsOnIt) {
+    pf::ExifReader reader;
+    bool done = false;
+    reader.load(kPictures + "orientation-6.jpg", [&] { done = true; });
+    EXPECT_TRUE(reader.loading());
+    ASSERT_TRUE(drainUntil([&] { return done; }));
+    ASSERT_TRUE(reader.ifds());
+    EXPECT_EQ(reader.ifds()->primary()->value("Orientation"), 6u);
+
+    // A file that cannot be read completes too, without an IFD set.
+    done = false;
+    reader.load(kPictures + "no-such-file.jpg", [&] { done = true; });
+    ASSERT_TRUE(drainUntil([&] { return done; }));
+    EXPECT_FALSE(reader.ifds());
+
+    // A reader destroyed before its completion is never called back.
+    bool late = false;
+    {
+        pf::ExifReader gone;
+        gone.load(kPictures + "orientation-1.jpg", [&] { late = true; });
+    }
+    EXPECT_TRUE(drainUntil([] { return pf::MainThreadQueue::instance().pendingWork() == 0; }));
+    EXPECT_FALSE(late);
+}
+
+TEST(JpegDecoderTest, ChoosesTheSmallestDctScaleThatStillCoversTheBox) {
+    using S = pf::JpegDecoder::Scale;
+    struct Case {
+        int w, h, coverW, coverH;
+        S expected;
+    };
+    for (const Case& c : std::vector<Case>{
+             {4000, 3000, 220, 260, {1, 8}},  // 500 x 375 still covers 220 x 165
+             {300, 400, 220, 260, {3, 4}},    // 5/8 gives 188 x 250, under 195 x 260
+             {400, 300, 260, 220, {3, 4}},
+             {1760, 2080, 220, 260, {1, 8}},  // exactly eight times the box
+             {1700, 2000, 220, 260, {1, 4}},  // 1/8 would fall short of 220 wide
+             {100, 100, 220, 260, {1, 1}},    // smaller than the box: full size
+             {3000, 2, 220, 260, {1, 8}},
+             {4000, 3000, 0, 0, {1, 1}},  // no box: full size
+         }) {
+        EXPECT_EQ(pf::JpegDecoder::scaleToCover(c.w, c.h, c.coverW, c.coverH), c.expected)
+            << c.w << "x" << c.h;
+    }
+}
+
+TEST(JpegDecoderTest, DecodesScaledOpaquePixelsAndRefusesBadHeadersFirst) {
+    const std::string jpeg = tp::encodeJpeg(tp::upright(300, 400));
+    auto full = pf::JpegDecoder::decode(jpeg);
+    ASSERT_EQ(full.status, pf::JpegDecoder::Status::Ok);
+    EXPECT_EQ(full.raster.width(), 300);
+    EXPECT_TRUE(near(full.raster.pixel(150, 20), tp::RED));
+    EXPECT_TRUE(near(full.raster.pixel(10, 10), tp::GREEN));
+    for (std::uint32_t p : full.raster.pixels()) ASSERT_EQ(p >> 24, 0xFFu);
+
+    auto scaled = pf::JpegDecoder::decode(jpeg, 110, 130);
+    ASSERT_EQ(scaled.status, pf::JpegDecoder::Status::Ok);
+    EXPECT_EQ(scaled.scale, (pf::JpegDecoder::Scale{3, 8}));
+    EXPECT_EQ(scaled.raster.width(), 113);
+    EXPECT_EQ(scaled.raster.height(), 150);
+    EXPECT_TRUE(near(scaled.raster.pixel(56, 8), tp::RED));
+
+    // A header claiming 30000 x 30000 is refused from the header; one claiming no size, and a
+    // file cut short, are not decodable.
+    EXPECT_EQ(pf::JpegDecoder::decode(fileBytes("huge-header.jpg")).status,
+              pf::JpegDecoder::Status::TooLarge);
+    const auto huge = pf::JpegDecoder::readHeader(fileBytes("huge-header.jpg"));
+    ASSERT_TRUE(huge);
+    EXPECT_EQ(huge->width, 30000);
+    EXPECT_FALSE(pf::JpegDecoder::readHeader(tp::withClaimedSize(jpeg, 0, 0)));
+    // A progressive file buffers every coefficient: held to its own cap, so a tiny one claiming
+    // 8000 x 8000 is refused, and a real small one decodes.
+    const auto progressive = pf::JpegDecoder::readHeader(fileBytes("progressive-header.jpg"));
+    ASSERT_TRUE(progressive);
+    EXPECT_TRUE(progressive->buffered);
+    EXPECT_GT(progressive->coefficientBytes, 8000ull * 8000 * 3);
+    EXPECT_EQ(pf::JpegDecoder::decode(fileBytes("progressive-header.jpg")).status,
+              pf::JpegDecoder::Status::TooLarge);
+    EXPECT_FALSE(pf::JpegDecoder::readHeader(jpeg)->buffered);
+    const auto small =
+        pf::JpegDecoder::decode(tp::encodeJpeg(tp::upright(300, 400), 90, true), 110, 130);
+    ASSERT_EQ(small.status, pf::JpegDecoder::Status::Ok);
+    EXPECT_EQ(small.raster.width(), 113);
+    EXPECT_EQ(pf::JpegDecoder::decode(fileBytes("truncated.jpg")).status,
+              pf::JpegDecoder::Status::NotDecodable);
+    EXPECT_EQ(pf::JpegDecoder::decode(jpeg.substr(0, jpeg.size() / 2)).status,
+              pf::JpegDecoder::Status::NotDecodable);
+    EXPECT_EQ(pf::JpegDecoder::decode("").status, pf::JpegDecoder::Status::NotDecodable);
+    // The cap is the caller's.
+    EXPECT_EQ(pf::JpegDecoder::decode(jpeg, 0, 0, 300 * 400 - 1).status,
+              pf::JpegDecoder::Status::TooLarge);
+}
+
+TEST(PictureDecoderTest, TellsJpegFromPngByContentAndChecksEachCap) {
+    pf::PictureDecoder::Options options;
+    using F = pf::PictureDecoder::Failure;
+    // A JPEG named .jpeg, a PNG with its transparency.
+    EXPECT_EQ(pf::PictureDecoder::decodeFile(kPictures + "spelled.jpeg", options).failure, F::None);
+    const auto png = pf::PictureDecoder::decodeFile(kPictures + "picture.png", options);
+    ASSERT_EQ(png.failure, F::None);
+    EXPECT_EQ(png.raster.width(), 320);
+    EXPECT_EQ(png.raster.pixel(0, 100) >> 24, 0u);
+    EXPECT_EQ(png.raster.pixel(300, 100) >> 24, 0xFFu);
+
+    EXPECT_EQ(pf::PictureDecoder::decodeFile(kPictures + "not-a-picture.jpg", options).failure,
+              F::NotDecodable);
+    EXPECT_EQ(pf::PictureDecoder::decodeFile(kPictures + "truncated.jpg", options).failure,
+              F::NotDecodable);
+    EXPECT_EQ(pf::PictureDecoder::decodeFile(kPictures + "huge-header.jpg", options).failure,
+              F::TooLarge);
+    EXPECT_EQ(pf::PictureDecoder::decodeFile(kPictures + "no-such-file.jpg", options).failure,
+              F::Unreadable);
+    EXPECT_EQ(pf::PictureDecoder::decodeFile(kPictures, options).failure, F::Unreadable);
+
+    // A PNG header over the cap is refused before decoding; a file over the byte cap unread.
+    std::string hugePng = pf::PngCodec::encodePng(pf::Raster(4, 4, tp::RED));
+    hugePng[16] = hugePng[20] = '\x7F';
+    EXPECT_EQ(pf::PictureDecoder::decodeBytes(hugePng, options).failure, F::TooLarge);
+    options.maxFileBytes = 100;
+    EXPECT_EQ(pf::PictureDecoder::decodeFile(kPictures + "orientation-1.jpg", options).failure,
+              F::Unreadable);
+}
+
+TEST(PictureDecoderTest, HandsItsResultOverOnTheMainThreadOnlyForTheLatestLoad) {
+    pf::PictureDecoder decoder;
+    std::vector<std::string> seen;
+    auto item = pf::MediaItem::fromPath(kPictures + "orientation-1.jpg");
+    decoder.load(
+        item, {}, [](pf::Raster r) { return pf::Raster(r.width() / 10, r.height() / 10); },
+        [&](std::shared_ptr<const pf::Raster> r) {
+            seen.push_back("first " + std::to_string(r->width()));
+        },
+        [&](pf::PictureDecoder::Failure) { seen.push_back("first failed"); });
+    // Started again before the first came back: only the second reports.
+    decoder.load(
+        pf::MediaItem::fromPath(kPictures + "truncated.jpg"), {}, {},
+        [&](std::shared_ptr<const pf::Raster>) { seen.push_back("second"); },
+        [&](pf::PictureDecoder::Failure f) {
+            seen.push_back(f == pf::PictureDecoder::Failure::NotDecodable ? "second failed" : "?");
+        });
+    EXPECT_TRUE(seen.empty());
+    ASSERT_TRUE(drainUntil([&] { return !decoder.loading(); }));
+    EXPECT_EQ(seen, std::vector<std::string>{"second failed"});
+
+    decoder.load(
+        item, {}, [](pf::Raster r) { return pf::Raster(r.width() / 10, r.height() / 10); },
+        [&](std::shared_ptr<const pf::Raster> r) {
+            seen.push_back("third " + std::to_string(r->width()));
+        },
+        {});
+    ASSERT_TRUE(drainUntil([&] { return !decoder.loading(); }));
+    EXPECT_EQ(seen.back(), "third 30");
+    ASSERT_TRUE(decoder.picture());
+    EXPECT_EQ(decoder.picture()->width(), 30);
+}
+
+TEST(RasterPainterTest, SmoothedShrinkAveragesAndKeepsStraightAlpha) {
+    // A 2 x 2 checkerboard shrunk to one pixel is its average.
+    pf::Raster checker(2, 2);
+    checker.pixels() = {0xFF000000, 0xFFFFFFFF, 0xFFFFFFFF, 0xFF000000};
+    pf::Raster one(1, 1, 0);
+    pf::RasterPainter::draw(one, checker, pf::AffineMatrix::scale(0.5, 0.5), true);
+    EXPECT_TRUE(near(one.pixel(0, 0), 0xFF808080, 1));
+
+    // Half-transparent red over a transparent target stays half-transparent red; averaged with
+    // fully transparent pixels it keeps its colour, not a darkened one.
+    pf::Raster half(4, 4, 0x80FF0000);
+    pf::Raster target(2, 2, 0);
+    pf::RasterPainter::draw(target, half, pf::AffineMatrix::scale(0.5, 0.5), true);
+    EXPECT_TRUE(near(target.pixel(1, 1), 0x80FF0000, 1));
+    pf::Raster mixed(2, 1);
+    mixed.pixels() = {0xFFFF0000, 0x0000FF00};
+    pf::Raster mixedOut(1, 1, 0);
+    pf::RasterPainter::draw(mixedOut, mixed, pf::AffineMatrix::scale(0.5, 1), true);
+    EXPECT_TRUE(near(mixedOut.pixel(0, 0), 0x80FF0000, 1));
+
+    // Opaque over opaque replaces; pixels outside the drawn picture are left alone.
+    pf::Raster wide(4, 1, 0xFF0000FF);
+    pf::RasterPainter::draw(wide, pf::Raster(1, 1, 0xFF00FF00), pf::AffineMatrix::scale(2, 1),
+                            false);
+    EXPECT_EQ(wide.pixels(),
+              (std::vector<std::uint32_t>{0xFF00FF00, 0xFF00FF00, 0xFF0000FF, 0xFF0000FF}));
+}
+
+TEST(PictureIntakeTest, ReductionFitsTheSlotBoxWholeWithProportionsKept) {
+    struct Case {
+        int w, h, outW, outH;
+    };
+    for (const Case& c : std::vector<Case>{{300, 400, 195, 260},
+                                           {400, 300, 220, 165},
+                                           {220, 260, 220, 260},
+                                           {60, 80, 195, 260},  // smaller: enlarged
+                                           {1100, 1300, 220, 260},
+                                           {3000, 2, 0, 0}}) {  // under a pixel high: none
+        const pf::Raster out = PictureIntake::reduceToFit(pf::Raster(c.w, c.h, tp::BLUE), 220, 260);
+        EXPECT_EQ(out.width(), c.outW) << c.w << "x" << c.h;
+        EXPECT_EQ(out.height(), c.outH) << c.w << "x" << c.h;
+        // Every pixel is covered by the picture.
+        for (std::uint32_t p : out.pixels()) ASSERT_TRUE(near(p, tp::BLUE, 1));
+    }
+}
+
+TEST(PictureIntakeTest, OnlyALowercaseJpgTypeIsTurned) {
+    EXPECT_TRUE(PictureIntake::isJpgType(".jpg"));
+    EXPECT_TRUE(PictureIntake::isJpgType("jpg"));
+    EXPECT_FALSE(PictureIntake::isJpgType(".JPG"));
+    EXPECT_FALSE(PictureIntake::isJpgType(".jpeg"));
+    EXPECT_FALSE(PictureIntake::isJpgType(".png"));
+    EXPECT_FALSE(PictureIntake::isJpgType(""));
+}
