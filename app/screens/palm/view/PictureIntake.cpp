@@ -123,7 +123,8 @@ void PictureIntake::onExifRead() {
         *_item, options, std::move(process),
         [this](std::shared_ptr<const pf::Raster> reduced) { onDecoded(reduced); },
         [this](pf::PictureDecoder::Failure) {
-            if (onRefused) onRefused();
+            // A file that cannot be read or decoded leaves the slot as it was, without a message.
+            pf::log("PictureIntake: cannot use " + (_item ? _item->name : std::string("the picture")));
         });
 }
 
