@@ -5,9 +5,16 @@ set -u
 set -m
 app="$1"
 for sig in INT TERM; do
-  "$app" --headless --size 540x960 --data "${TMPDIR:-/tmp}/cupidore-signal-data" --config-url http://127.0.0.1:9/x >/dev/null 2>&1 &
+  log="${TMPDIR:-/tmp}/cupidore-signal-$$.log"
+  rm -f "$log"
+  "$app" --headless --size 540x960 --data "${TMPDIR:-/tmp}/cupidore-signal-data" --config-url http://127.0.0.1:9/x \
+    --log "$log" >/dev/null 2>&1 &
   pid=$!
-  sleep 0.5
+  # Wait until the app is running (its first log line comes after the device opened).
+  for _ in $(seq 100); do
+    grep -q "LANGUAGE MODEL BOOTSTRAP" "$log" 2>/dev/null && break
+    sleep 0.1
+  done
   kill -s "$sig" "$pid"
   for _ in $(seq 50); do
     kill -0 "$pid" 2>/dev/null || break
