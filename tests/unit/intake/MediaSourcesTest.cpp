@@ -190,28 +190,32 @@ TEST_F(MediaSources, AGalleryPickIsReadDecodedTurnedAndReducedInOrder) {
 }
 
 TEST_F(MediaSources, OnlyLowercaseJpgFilesAreTurnedOrRefused) {
+    // A JPEG whose EXIF gives no IFD set is refused; a file that cannot be read or decoded
+    // gives nothing at all, without a message.
+    enum class Outcome { Picture, Refused, Nothing };
     struct Case {
         std::string file;
-        int width, height;  // of the reduced picture; 0: refused
+        Outcome outcome;
+        int width = 0, height = 0;  // of the reduced picture
     };
-    for (const Case& c : std::vector<Case>{{"upper-case.JPG", 220, 165},  // stored sideways
-                                           {"spelled.jpeg", 220, 165},
-                                           {"no-orientation.jpg", 195, 260},
-                                           {"picture.png", 220, 165},
-                                           {"small.jpg", 195, 260},
-                                           {"no-exif.jpg", 0, 0},
-                                           {"truncated.jpg", 0, 0},
-                                           {"huge-header.jpg", 0, 0},
-                                           {"not-a-picture.jpg", 0, 0}}) {
+    for (const Case& c :
+         std::vector<Case>{{"upper-case.JPG", Outcome::Picture, 220, 165},  // stored sideways
+                           {"spelled.jpeg", Outcome::Picture, 220, 165},
+                           {"no-orientation.jpg", Outcome::Picture, 195, 260},
+                           {"picture.png", Outcome::Picture, 220, 165},
+                           {"small.jpg", Outcome::Picture, 195, 260},
+                           {"no-exif.jpg", Outcome::Refused},
+                           {"truncated.jpg", Outcome::Nothing},
+                           {"huge-header.jpg", Outcome::Nothing},
+                           {"not-a-picture.jpg", Outcome::Nothing}}) {
         Intake in;
         ASSERT_TRUE(command("gallery", kPictures + c.file));
         in.intake.selectFromGallery();
         settle();
-        if (c.width == 0) {
-            EXPECT_EQ(in.refusals, 1) << c.file;
+        EXPECT_EQ(in.refusals, c.outcome == Outcome::Refused ? 1 : 0) << c.file;
+        if (c.outcome != Outcome::Picture) {
             EXPECT_TRUE(in.pictures.empty()) << c.file;
         } else {
-            EXPECT_EQ(in.refusals, 0) << c.file;
             ASSERT_EQ(in.pictures.size(), 1u) << c.file;
             EXPECT_EQ(in.pictures[0]->width(), c.width) << c.file;
             EXPECT_EQ(in.pictures[0]->height(), c.height) << c.file;
