@@ -15,9 +15,9 @@ CupidoreMain::CupidoreMain(pf::Device& device) : _device(device) {
                 h = static_cast<float>(GameConfig::RESOLUTION.y);
 
     _display = std::make_unique<pf::DisplayEngine>([] { return Game::create(); }, w, h,
-                                                    pf::Rect{0, 0, w, h});
+                                                   pf::Rect{0, 0, w, h});
     _rootSub = _display->addEventListener(pf::DisplayEngine::ROOT_CREATED,
-                                           [this](pf::Event&) { onRootCreated(); });
+                                          [this](pf::Event&) { onRootCreated(); });
 
     _deactivateSub = device.addEventListener(pf::Device::DEACTIVATE,
                                              [this](pf::Event&) { _display->stop(true); });
@@ -39,8 +39,8 @@ void CupidoreMain::onRootCreated() {
     _rootSub.reset();
     const auto& stage = _display->stage();
     _display->setViewPort(pf::fitNoBorder({0, 0, stage->stageWidth(), stage->stageHeight()},
-                                           {0, 0, static_cast<float>(_device.screenWidth()),
-                                            static_cast<float>(_device.screenHeight())}));
+                                          {0, 0, static_cast<float>(_device.screenWidth()),
+                                           static_cast<float>(_device.screenHeight())}));
 }
 
 void CupidoreMain::onKeyDown(pf::Event& e) {

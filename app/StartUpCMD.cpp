@@ -17,7 +17,8 @@ void StartUpCMD::execute() {
     EmbedAssets fredoka;
     _screenManagerModel->manager->setDisplay(contextView());
     // Asked for before the pictures load, so the menu is listening when they are in.
-    ScreenChangeEvent mainMenu(ScreenChangeEvent::CHANGE_SCREEN, ScreenList::MAIN_MENU, ScreenTransition::INSTANT);
+    ScreenChangeEvent mainMenu(ScreenChangeEvent::CHANGE_SCREEN, ScreenList::MAIN_MENU,
+                               ScreenTransition::INSTANT);
     dispatch(mainMenu);
     _assetModel->loadPermanentAssets();
     APIManager::instance().init();

@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) window = window || std::strcmp(argv[i], "--window") == 0;
     pf::Log::setEcho(false);
     pf::Files::setInstallDir(CUPIDORE_SOURCE_ASSETS);
-    pf::Files::setDataDir("/tmp/cupidore-bench-data");  // launch counts stay out of the user's folder
+    pf::Files::setDataDir(
+        "/tmp/cupidore-bench-data");  // launch counts stay out of the user's folder
 
     // Frame times, not the display's refresh: no waiting for vsync.
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");

@@ -10,7 +10,9 @@ namespace {
 Device* g_current = nullptr;
 }
 
-Device::Device(DeviceOptions options) : _opt(std::move(options)) { g_current = this; }
+Device::Device(DeviceOptions options) : _opt(std::move(options)) {
+    g_current = this;
+}
 
 Device::~Device() {
     if (_renderer) SDL_DestroyRenderer(_renderer);
@@ -20,7 +22,9 @@ Device::~Device() {
     if (g_current == this) g_current = nullptr;
 }
 
-Device* Device::current() { return g_current; }
+Device* Device::current() {
+    return g_current;
+}
 
 bool Device::open(std::string* error) {
     auto fail = [&](const std::string& what) {
@@ -37,11 +41,13 @@ bool Device::open(std::string* error) {
         SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
     }
     // The events subsystem turns SIGINT and SIGTERM into a quit event that the loop honours.
-    const Uint32 flags = _opt.headless ? SDL_INIT_EVENTS | SDL_INIT_TIMER : SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER;
+    const Uint32 flags = _opt.headless ? SDL_INIT_EVENTS | SDL_INIT_TIMER
+                                       : SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER;
     if (SDL_Init(flags) != 0) return fail("SDL_Init");
     _sdlReady = true;
     if (_opt.headless) {
-        _surface = SDL_CreateRGBSurfaceWithFormat(0, _opt.width, _opt.height, 32, SDL_PIXELFORMAT_ARGB8888);
+        _surface = SDL_CreateRGBSurfaceWithFormat(0, _opt.width, _opt.height, 32,
+                                                  SDL_PIXELFORMAT_ARGB8888);
         if (!_surface) return fail("headless surface");
         _renderer = SDL_CreateSoftwareRenderer(_surface);
         if (!_renderer) return fail("software renderer");
@@ -51,10 +57,11 @@ bool Device::open(std::string* error) {
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
         Uint32 wflags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         if (_opt.fullscreen) wflags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        _window = SDL_CreateWindow(_opt.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, _opt.width,
-                                   _opt.height, wflags);
+        _window = SDL_CreateWindow(_opt.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                   SDL_WINDOWPOS_CENTERED, _opt.width, _opt.height, wflags);
         if (!_window) return fail("SDL_CreateWindow");
-        _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        _renderer =
+            SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
         if (!_renderer) return fail("SDL_CreateRenderer");
         // Desktop SDL turns text input on with the video; as on phones, it waits for a field.
@@ -88,7 +95,9 @@ std::string Device::rendererName() const {
     return "none";
 }
 
-void Device::keepAwake() { SDL_DisableScreenSaver(); }
+void Device::keepAwake() {
+    SDL_DisableScreenSaver();
+}
 
 bool Device::openURL(const std::string& url) {
     _lastOpenedURL = url;
@@ -140,8 +149,12 @@ void Device::handleEvent(const SDL_Event& ev, FrameClient& client) {
     // Mouse positions come in window points; drawing is in device pixels (they differ on HiDPI).
     int winW = _opt.width, winH = _opt.height;
     if (_window) SDL_GetWindowSize(_window, &winW, &winH);
-    const auto px = [&](int x) { return static_cast<float>(x) * screenWidth() / std::max(1, winW); };
-    const auto py = [&](int y) { return static_cast<float>(y) * screenHeight() / std::max(1, winH); };
+    const auto px = [&](int x) {
+        return static_cast<float>(x) * screenWidth() / std::max(1, winW);
+    };
+    const auto py = [&](int y) {
+        return static_cast<float>(y) * screenHeight() / std::max(1, winH);
+    };
     switch (ev.type) {
         case SDL_QUIT:
         case SDL_APP_TERMINATING:
@@ -156,7 +169,8 @@ void Device::handleEvent(const SDL_Event& ev, FrameClient& client) {
         case SDL_WINDOWEVENT:
             if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) setActive(false);
             if (ev.window.event == SDL_WINDOWEVENT_RESTORED) setActive(true);
-            if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) client.resized(screenWidth(), screenHeight());
+            if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                client.resized(screenWidth(), screenHeight());
             if (ev.window.event == SDL_WINDOWEVENT_EXPOSED) client.redrawNeeded();
             break;
         case SDL_RENDER_TARGETS_RESET:
@@ -165,7 +179,8 @@ void Device::handleEvent(const SDL_Event& ev, FrameClient& client) {
             break;
         case SDL_KEYDOWN: {
             const SDL_Keycode k = ev.key.keysym.sym;
-            const int code = (k == SDLK_AC_BACK || k == SDLK_ESCAPE) ? KEY_BACK : static_cast<int>(k);
+            const int code =
+                (k == SDLK_AC_BACK || k == SDLK_ESCAPE) ? KEY_BACK : static_cast<int>(k);
             KeyEvent ke(KEY_DOWN, code);
             dispatchEvent(ke);
             break;
@@ -191,21 +206,18 @@ void Device::handleEvent(const SDL_Event& ev, FrameClient& client) {
         case SDL_MOUSEBUTTONDOWN:
             if (ev.button.button == SDL_BUTTON_LEFT && !_fingerDown) {
                 _mouseDown = true;
-                client.pointer(PointerPhase::Down, px(ev.button.x),
-                               py(ev.button.y));
+                client.pointer(PointerPhase::Down, px(ev.button.x), py(ev.button.y));
             }
             break;
         case SDL_MOUSEMOTION:
             if (_mouseDown) {
-                client.pointer(PointerPhase::Move, px(ev.motion.x),
-                               py(ev.motion.y));
+                client.pointer(PointerPhase::Move, px(ev.motion.x), py(ev.motion.y));
             }
             break;
         case SDL_MOUSEBUTTONUP:
             if (ev.button.button == SDL_BUTTON_LEFT && _mouseDown) {
                 _mouseDown = false;
-                client.pointer(PointerPhase::Up, px(ev.button.x),
-                               py(ev.button.y));
+                client.pointer(PointerPhase::Up, px(ev.button.x), py(ev.button.y));
             }
             break;
         // One touch point at a time: the first finger down owns the touch until it lifts.
@@ -213,18 +225,21 @@ void Device::handleEvent(const SDL_Event& ev, FrameClient& client) {
             if (!_fingerDown && !_mouseDown) {
                 _fingerDown = true;
                 _finger = ev.tfinger.fingerId;
-                client.pointer(PointerPhase::Down, ev.tfinger.x * screenWidth(), ev.tfinger.y * screenHeight());
+                client.pointer(PointerPhase::Down, ev.tfinger.x * screenWidth(),
+                               ev.tfinger.y * screenHeight());
             }
             break;
         case SDL_FINGERMOTION:
             if (_fingerDown && ev.tfinger.fingerId == _finger) {
-                client.pointer(PointerPhase::Move, ev.tfinger.x * screenWidth(), ev.tfinger.y * screenHeight());
+                client.pointer(PointerPhase::Move, ev.tfinger.x * screenWidth(),
+                               ev.tfinger.y * screenHeight());
             }
             break;
         case SDL_FINGERUP:
             if (_fingerDown && ev.tfinger.fingerId == _finger) {
                 _fingerDown = false;
-                client.pointer(PointerPhase::Up, ev.tfinger.x * screenWidth(), ev.tfinger.y * screenHeight());
+                client.pointer(PointerPhase::Up, ev.tfinger.x * screenWidth(),
+                               ev.tfinger.y * screenHeight());
             }
             break;
         default:
@@ -243,7 +258,8 @@ void Device::runFrame(FrameClient& client) {
     double dt = FIXED_STEP;
     if (!_opt.headless) {
         const Uint64 now = SDL_GetPerformanceCounter();
-        dt = static_cast<double>(now - _lastTicks) / static_cast<double>(SDL_GetPerformanceFrequency());
+        dt = static_cast<double>(now - _lastTicks) /
+             static_cast<double>(SDL_GetPerformanceFrequency());
         _lastTicks = now;
         // A long stall (a debugger, a slow first frame) must not jump animations to their end.
         dt = std::min(dt, 0.1);

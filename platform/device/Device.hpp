@@ -14,7 +14,7 @@ namespace pf {
 
 struct DeviceOptions {
     bool headless = false;
-    int width = 540;   // device pixels
+    int width = 540;  // device pixels
     int height = 960;
     bool fullscreen = false;
     std::string title = "App";
@@ -48,7 +48,8 @@ private:
 // Text typed into the focused field (from the keyboard, an input method or the driver).
 class TextInputEvent : public Event {
 public:
-    TextInputEvent(const std::string& type, std::string text) : Event(type), _text(std::move(text)) {}
+    TextInputEvent(const std::string& type, std::string text)
+        : Event(type), _text(std::move(text)) {}
     const std::string& text() const { return _text; }
 
 private:

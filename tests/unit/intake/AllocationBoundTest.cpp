@@ -31,8 +31,9 @@ void note(std::size_t size) {
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer's allocator owns malloc: it tells us of each allocation instead, through its
 // interface (declared here: not every compiler ships its header).
-extern "C" int __sanitizer_install_malloc_and_free_hooks(
-    void (*malloc_hook)(const volatile void*, std::size_t), void (*free_hook)(const volatile void*));
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*,
+                                                                             std::size_t),
+                                                         void (*free_hook)(const volatile void*));
 namespace {
 void onMalloc(const volatile void*, std::size_t size) {
     note(size);

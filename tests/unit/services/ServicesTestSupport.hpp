@@ -3,9 +3,8 @@
 // log checks.
 #pragma once
 
-#include <stdlib.h>
-
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <chrono>
 #include <functional>

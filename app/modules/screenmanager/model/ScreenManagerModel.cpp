@@ -11,7 +11,9 @@
 #include "app/screens/popups/board/view/PopupBoardVC.hpp"
 #include "app/screens/popups/confirmation/view/PopupConfirmationVC.hpp"
 
-ScreenManagerModel::ScreenManagerModel() : manager(std::make_shared<ScreenManager>()) { registerScreens(); }
+ScreenManagerModel::ScreenManagerModel() : manager(std::make_shared<ScreenManager>()) {
+    registerScreens();
+}
 
 void ScreenManagerModel::registerScreens() {
     // The app's screens and popups, by name.
@@ -24,10 +26,12 @@ void ScreenManagerModel::registerScreens() {
     registerPopup(BOARD_POPUP, [](const std::any& d) { return PopupBoardVC::create(d); });
 }
 
-void ScreenManagerModel::changeScreen(const std::string& name, int time, const std::string& transition, bool cache,
+void ScreenManagerModel::changeScreen(const std::string& name, int time,
+                                      const std::string& transition, bool cache,
                                       std::any parameter) {
     auto it = _screenList.find(name);
-    if (it == _screenList.end()) throw std::logic_error("There is no Screen Registered as : " + name);
+    if (it == _screenList.end())
+        throw std::logic_error("There is no Screen Registered as : " + name);
     _data.savedScreenBeforeGameClosed = "";
     _data.prevScreen = _data.currentScreen;
     _data.currentScreen = name;
@@ -36,7 +40,8 @@ void ScreenManagerModel::changeScreen(const std::string& name, int time, const s
     manager->show(std::move(screen), time, transition, cache, std::move(parameter));
 }
 
-std::shared_ptr<ScreenBase> ScreenManagerModel::createPopup(const std::string& name, const std::any& data) const {
+std::shared_ptr<ScreenBase> ScreenManagerModel::createPopup(const std::string& name,
+                                                            const std::any& data) const {
     auto it = _popupList.find(name);
     return it == _popupList.end() ? nullptr : it->second(data);
 }

@@ -124,7 +124,8 @@ void PictureIntake::onExifRead() {
         [this](std::shared_ptr<const pf::Raster> reduced) { onDecoded(reduced); },
         [this](pf::PictureDecoder::Failure) {
             // A file that cannot be read or decoded leaves the slot as it was, without a message.
-            pf::log("PictureIntake: cannot use " + (_item ? _item->name : std::string("the picture")));
+            pf::log("PictureIntake: cannot use " +
+                    (_item ? _item->name : std::string("the picture")));
         });
 }
 
