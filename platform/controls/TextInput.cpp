@@ -102,9 +102,7 @@ TextInput::TextInput(float width, float height, std::string fontName, float font
     // A touch that ends on a touchable input gives it the focus.
     _ownTouch = addEventListener(DisplayEvents::TOUCH, [this](Event& e) {
         const auto* te = e.as<TouchEvent>();
-        if (!te || te->phase() != TouchPhase::Ended) return;
-        const Point p = te->locationIn(*this);
-        if (localBounds().contains(p.x, p.y)) setFocus();
+        if (te && te->endedInside(*this)) setFocus();
     });
     _removed =
         addEventListener(DisplayEvents::REMOVED_FROM_STAGE, [this](Event&) { clearFocus(); });

@@ -2,6 +2,8 @@
 // its moves and its end; the event bubbles up from that object.
 #pragma once
 
+#include <functional>
+
 #include "platform/display/DisplayObject.hpp"
 
 namespace pf {
@@ -23,6 +25,12 @@ public:
     Point locationIn(const DisplayObject& object) const {
         return object.globalToLocal({_touch.globalX, _touch.globalY});
     }
+    // The touch ended with the finger lifted inside the object's bounds.
+    bool endedInside(const DisplayObject& object) const {
+        if (_touch.phase != TouchPhase::Ended) return false;
+        const Point p = locationIn(object);
+        return object.localBounds().contains(p.x, p.y);
+    }
 
 private:
     Touch _touch;
@@ -37,5 +45,14 @@ public:
 private:
     int _w, _h;
 };
+
+// Calls fn whenever a touch that began on the object (or a part of it) ends inside it. The
+// listener lives as long as the handle.
+[[nodiscard]] inline Subscription onTap(DisplayObject& object, std::function<void()> fn) {
+    DisplayObject* self = &object;
+    return object.addEventListener(DisplayEvents::TOUCH, [self, fn = std::move(fn)](Event& e) {
+        if (const auto* te = e.as<TouchEvent>(); te && te->endedInside(*self)) fn();
+    });
+}
 
 }  // namespace pf

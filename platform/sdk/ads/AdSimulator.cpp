@@ -31,20 +31,6 @@ std::shared_ptr<TextField> label(float w, float h, const std::string& text, floa
     return tf;
 }
 
-// Calls fn when a touch that began on `object` ends inside it.
-void onTap(const std::shared_ptr<DisplayObject>& object, std::function<void()> fn) {
-    DisplayObject* self = object.get();
-    object
-        ->addEventListener(DisplayEvents::TOUCH,
-                           [self, fn = std::move(fn)](Event& e) {
-                               auto* touch = e.as<TouchEvent>();
-                               if (!touch || touch->phase() != TouchPhase::Ended) return;
-                               const Point p = touch->locationIn(*self);
-                               if (self->localBounds().contains(p.x, p.y)) fn();
-                           })
-        .release();  // lives as long as the object
-}
-
 // Keeps the simulator's commands known from the start of the program, before any network.
 [[maybe_unused]] const bool kCommandsRegistered = (AdSimulator::instance(), true);
 
@@ -194,7 +180,7 @@ void AdSimulator::drawFullScreen(FullScreen& full) {
     close->addChild(std::make_shared<Quad>(100, 100, 0xD03030));
     close->addChild(label(100, 100, "X", 60, 0xFFFFFF));
     close->setPosition(w - 130, 30);
-    onTap(close, [] { instance().closeCovering(); });
+    onTap(*close, [] { instance().closeCovering(); }).release();
     view->addChild(close);
 
     full.view = view;
@@ -226,13 +212,13 @@ void AdSimulator::drawBanner(const std::string& network, Banner& banner) {
                                                           : h - BANNER_HEIGHT;
     view->setPosition(0, y);
     view->setVisible(banner.visible);
-    onTap(view, [network] {
+    onTap(*view, [network] {
         auto& banners = instance()._banners;
         auto it = banners.find(network);
         if (it == banners.end() || !it->second.tapped) return;
         auto tapped = it->second.tapped;
         tapped();
-    });
+    }).release();
     banner.view = view;
     // Banners stay beneath a full-screen advert.
     parent->addChildAt(view, 0);

@@ -47,20 +47,6 @@ std::shared_ptr<TextField> label(float w, float h, const std::string& text, floa
     return tf;
 }
 
-// Calls fn when a touch that began on `object` ends inside it.
-void onTap(const std::shared_ptr<DisplayObject>& object, std::function<void()> fn) {
-    DisplayObject* self = object.get();
-    object
-        ->addEventListener(DisplayEvents::TOUCH,
-                           [self, fn = std::move(fn)](Event& e) {
-                               auto* touch = e.as<TouchEvent>();
-                               if (!touch || touch->phase() != TouchPhase::Ended) return;
-                               const Point p = touch->locationIn(*self);
-                               if (self->localBounds().contains(p.x, p.y)) fn();
-                           })
-        .release();  // lives as long as the object
-}
-
 // Raises the dialog back to the top of the stage whenever something was put above it (an
 // advert layer arriving later, say), so that touches still reach only the dialog.
 struct TopKeeper : Animatable {
@@ -288,24 +274,24 @@ void RatePrompt::draw() {
     message->setPosition(left + 30, top + 120);
     view->addChild(message);
 
-    struct ButtonSpec {
+    struct ButtonLook {
         const std::string* name;
         const std::string* text;
         Choice choice;
         std::uint32_t color;
     };
-    const ButtonSpec buttons[] = {{&RATE_NAME, &_setup.rateButton, Choice::Rate, 0xE8407A},
+    const ButtonLook buttons[] = {{&RATE_NAME, &_setup.rateButton, Choice::Rate, 0xE8407A},
                                   {&LATER_NAME, &_setup.laterButton, Choice::Later, 0x8C8C8C},
                                   {&NEVER_NAME, &_setup.neverButton, Choice::Never, 0x8C8C8C}};
     float y = top + 270;
-    for (const ButtonSpec& spec : buttons) {
+    for (const ButtonLook& look : buttons) {
         auto button = std::make_shared<Sprite>();
-        button->setName(*spec.name);
-        button->addChild(std::make_shared<Quad>(panelW - 100, 86, spec.color));
-        button->addChild(label(panelW - 100, 86, *spec.text, 36, 0xFFFFFF));
+        button->setName(*look.name);
+        button->addChild(std::make_shared<Quad>(panelW - 100, 86, look.color));
+        button->addChild(label(panelW - 100, 86, *look.text, 36, 0xFFFFFF));
         button->setPosition(left + 50, y);
-        const Choice choice = spec.choice;
-        onTap(button, [this, choice] { choose(choice); });
+        const Choice choice = look.choice;
+        onTap(*button, [this, choice] { choose(choice); }).release();
         view->addChild(button);
         y += 106;
     }

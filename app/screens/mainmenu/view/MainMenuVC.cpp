@@ -104,12 +104,7 @@ void MainMenuVC::addContent(const std::shared_ptr<IAssetModel>& assetModel) {
     _moreGameBtn->setAlpha(0);
     _moreGameBtn->setY(moreGameTop);
     addChild(_moreGameBtn);
-    _subs.push_back(_moreGameBtn->addEventListener(pf::DisplayEvents::TOUCH, [this](pf::Event& e) {
-        auto* te = e.as<pf::TouchEvent>();
-        if (!te || te->phase() != pf::TouchPhase::Ended) return;
-        const pf::Point p = te->locationIn(*_moreGameBtn);
-        if (_moreGameBtn->localBounds().contains(p.x, p.y)) dispatchEventWith(MORE_GAME);
-    }));
+    _subs.push_back(pf::onTap(*_moreGameBtn, [this] { dispatchEventWith(MORE_GAME); }));
 
     // 7. Captions above the More Games text; each button then stands on its caption.
     const float captionTop = moreGameTop - CAPTION_ABOVE;

@@ -252,15 +252,7 @@ void PictureScreenVC::swingVerAnim() {
 
 void PictureScreenVC::onTouchEnded(const std::shared_ptr<pf::DisplayObject>& object,
                                    std::function<void()> fn) {
-    std::weak_ptr<pf::DisplayObject> weak = object;
-    _subs.push_back(object->addEventListener(
-        pf::DisplayEvents::TOUCH, [weak, fn = std::move(fn)](pf::Event& e) {
-            auto* te = e.as<pf::TouchEvent>();
-            auto target = weak.lock();
-            if (!te || !target || te->phase() != pf::TouchPhase::Ended) return;
-            const pf::Point p = te->locationIn(*target);
-            if (target->localBounds().contains(p.x, p.y)) fn();
-        }));
+    _subs.push_back(pf::onTap(*object, std::move(fn)));
 }
 
 void PictureScreenVC::onSlotTapped(bool left) {

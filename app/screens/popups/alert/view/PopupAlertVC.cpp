@@ -54,9 +54,7 @@ void PopupAlertVC::initialize(const std::shared_ptr<IAssetModel>& assetModel) {
 
 void PopupAlertVC::onTouch(pf::Event& e) {
     auto* te = e.as<pf::TouchEvent>();
-    if (!te || te->phase() != pf::TouchPhase::Ended) return;
-    const pf::Point p = te->locationIn(*this);
-    if (!localBounds().contains(p.x, p.y)) return;
+    if (!te || !te->endedInside(*this)) return;
     // Closing takes the popup out of the tree; keep it alive until its listeners are done.
     auto self = shared_from_this();
     dispatchEventWith(OK_CLICKED);
