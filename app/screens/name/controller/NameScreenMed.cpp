@@ -10,10 +10,8 @@
 #include "app/modules/screenmanager/transitions/ScreenTransition.hpp"
 #include "app/screens/name/view/NameScreenVC.hpp"
 #include "app/screens/popups/alert/model/PopupAlertDataVO.hpp"
-#include "app/services/core/APIManager.hpp"
 #include "app/services/core/ad/AdLocations.hpp"
 #include "app/services/core/ad/AdManager.hpp"
-#include "app/services/core/ad/AdsModelEvent.hpp"
 
 void NameScreenMed::onRegister() {
     addViewListener(NameScreenVC::TEST_COMPLETED, [](pf::Event&) {});
@@ -39,7 +37,7 @@ void NameScreenMed::onRegister() {
 }
 
 void NameScreenMed::onRemove() {
-    _advertSubs.clear();
+    _advertPause.cancel();
 }
 
 void NameScreenMed::changeScreen(const std::string& screen, double x, double y) {
@@ -54,24 +52,7 @@ void NameScreenMed::changeScreen(const std::string& screen, double x, double y) 
 }
 
 void NameScreenMed::startAdvertPause() {
-    // Listening starts before the request: a frequency limit or a request that brings no
-    // advert is reported from inside showAd. A pause already listening is not doubled.
-    if (_advertSubs.empty()) {
-        auto& hub = APIManager::dispatcher;
-        // An interstitial on screen: keep waiting for its hide.
-        _advertSubs.push_back(
-            hub.addEventListener(AdsModelEvent::INTERSTIAL_SHOW, [](pf::Event&) {}));
-        for (const auto* type : {&AdsModelEvent::INTERSTIAL_HIDE, &AdsModelEvent::INTERSTIAL_FAIL,
-                                 &AdsModelEvent::FREQUENCY_LIMIT, &AdsModelEvent::REQUEST_DONE}) {
-            _advertSubs.push_back(
-                hub.addEventListener(*type, [this](pf::Event&) { endAdvertPause(); }));
-        }
-    }
-    APIManager::instance().adManager().showAd(AdLocations::LEVEL_COMPLETED);
-}
-
-void NameScreenMed::endAdvertPause() {
-    // Later events of the same request find nobody listening.
-    _advertSubs.clear();
-    if (viewPtr()) view<NameScreenVC>().onResumeResult();
+    _advertPause.start(AdLocations::LEVEL_COMPLETED, [this] {
+        if (viewPtr()) view<NameScreenVC>().onResumeResult();
+    });
 }

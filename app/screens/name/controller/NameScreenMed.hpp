@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/services/core/ad/AdvertPause.hpp"
 #include "platform/events/Subscription.hpp"
 #include "platform/mvc/Mediator.hpp"
 
@@ -14,13 +15,12 @@ public:
     void onRemove() override;
 
     // For tests: whether the advert pause is listening on the service library's dispatcher.
-    bool isWaitingForAdvert() const { return !_advertSubs.empty(); }
+    bool isWaitingForAdvert() const { return _advertPause.waiting(); }
 
 private:
     void changeScreen(const std::string& screen, double x, double y);
     void startAdvertPause();
-    void endAdvertPause();
 
-    // Listeners on the hub's shared dispatcher; they go with this mediator.
-    std::vector<pf::Subscription> _advertSubs;
+    // Its listeners on the hub's shared dispatcher go with this mediator.
+    AdvertPause _advertPause;
 };

@@ -11,10 +11,8 @@
 #include "app/screens/palm/view/PictureScreenVC.hpp"
 #include "app/screens/popups/alert/model/PopupAlertDataVO.hpp"
 #include "app/screens/popups/confirmation/model/PopupConfirmationDataVO.hpp"
-#include "app/services/core/APIManager.hpp"
 #include "app/services/core/ad/AdLocations.hpp"
 #include "app/services/core/ad/AdManager.hpp"
-#include "app/services/core/ad/AdsModelEvent.hpp"
 
 PictureScreenMed::PictureScreenMed(std::string screen) : _screen(std::move(screen)) {}
 
@@ -42,7 +40,7 @@ void PictureScreenMed::onRegister() {
 }
 
 void PictureScreenMed::onRemove() {
-    _advertSubs.clear();
+    _advertPause.cancel();
 }
 
 void PictureScreenMed::changeScreen(const std::string& screen, double x, double y) {
@@ -85,24 +83,7 @@ void PictureScreenMed::showSourceChoice() {
 }
 
 void PictureScreenMed::startAdvertPause() {
-    // Listening starts before the request: a frequency limit or a request that brings no
-    // advert is reported from inside showAd. A pause already listening is not doubled.
-    if (_advertSubs.empty()) {
-        auto& hub = APIManager::dispatcher;
-        // An interstitial on screen: keep waiting for its hide.
-        _advertSubs.push_back(
-            hub.addEventListener(AdsModelEvent::INTERSTIAL_SHOW, [](pf::Event&) {}));
-        for (const auto* type : {&AdsModelEvent::INTERSTIAL_HIDE, &AdsModelEvent::INTERSTIAL_FAIL,
-                                 &AdsModelEvent::FREQUENCY_LIMIT, &AdsModelEvent::REQUEST_DONE}) {
-            _advertSubs.push_back(
-                hub.addEventListener(*type, [this](pf::Event&) { endAdvertPause(); }));
-        }
-    }
-    APIManager::instance().adManager().showAd(AdLocations::LEVEL_COMPLETED);
-}
-
-void PictureScreenMed::endAdvertPause() {
-    // Later events of the same request find nobody listening.
-    _advertSubs.clear();
-    if (viewPtr()) view<PictureScreenVC>().onResumeResult();
+    _advertPause.start(AdLocations::LEVEL_COMPLETED, [this] {
+        if (viewPtr()) view<PictureScreenVC>().onResumeResult();
+    });
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/services/core/ad/AdvertPause.hpp"
 #include "platform/events/Subscription.hpp"
 #include "platform/mvc/Mediator.hpp"
 
@@ -15,7 +16,7 @@ public:
     void onRemove() override;
 
     // For tests: whether the advert pause is listening on the service library's dispatcher.
-    bool isWaitingForAdvert() const { return !_advertSubs.empty(); }
+    bool isWaitingForAdvert() const { return _advertPause.waiting(); }
 
 protected:
     // `screen`: the screen's own name, which Again asks for.
@@ -26,9 +27,8 @@ private:
     void showAlert(const std::string& alert);
     void showSourceChoice();
     void startAdvertPause();
-    void endAdvertPause();
 
     std::string _screen;
-    // Listeners on the hub's shared dispatcher; they go with this mediator.
-    std::vector<pf::Subscription> _advertSubs;
+    // Its listeners on the hub's shared dispatcher go with this mediator.
+    AdvertPause _advertPause;
 };

@@ -4,7 +4,7 @@
 // learns that it may go on: subscribe on APIManager::dispatcher to INTERSTIAL_HIDE,
 // INTERSTIAL_FAIL, FREQUENCY_LIMIT and REQUEST_DONE *before* calling AdManager::showAd, then go
 // on at the first of them and unsubscribe. INTERSTIAL_SHOW only says that an advert now covers
-// the app.
+// the app. AdvertPause (AdvertPause.hpp) does exactly this.
 //
 // Every request that passes the frequency rule ends with REQUEST_DONE, sent once it has nothing
 // more to show:
