@@ -25,12 +25,45 @@ std::string stem(const std::string& file) {
     return dot == std::string::npos ? file : file.substr(0, dot);
 }
 
+// The largest page or picture the store decodes: its header is refused above this, before
+// anything is allocated for it.
+constexpr std::uint64_t MAX_PICTURE_PIXELS = 4096ull * 4096ull;
+
+struct SurfaceFree {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
+
+// Reads and decodes an install-folder picture straight into the surface the renderers upload
+// from; any thread. Nothing, with the reason in `error`, when it cannot.
+SurfacePtr decodePicture(const std::string& path, std::string* error) {
+    const auto bytes = Files::readInstallFile(path);
+    if (!bytes) {
+        if (error) *error = "cannot read " + path;
+        return nullptr;
+    }
+    SurfacePtr surface;
+    const PngCodec::Target intoSurface = [&surface](int width, int height,
+                                                    std::size_t* pitch) -> std::uint8_t* {
+        surface.reset(
+            SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+        if (!surface) return nullptr;
+        *pitch = static_cast<std::size_t>(surface->pitch);
+        return static_cast<std::uint8_t*>(surface->pixels);
+    };
+    if (!PngCodec::decodePngInto(*bytes, intoSurface, MAX_PICTURE_PIXELS)) {
+        if (error) *error = "cannot decode " + path;
+        return nullptr;
+    }
+    return surface;
+}
+
 // One file's outcome, made on a worker thread and handed to the main thread.
 struct Loaded {
     std::string path;
     bool ok = false;
-    std::string json;              // atlases
-    std::optional<Raster> raster;  // pictures
+    std::string json;    // atlases
+    SurfacePtr surface;  // the decoded picture
     std::string error;
 };
 }  // namespace
@@ -158,27 +191,22 @@ void AssetStore::loadFolder(const std::string& relativeDir, std::function<void(d
                 if (text) result->json = std::move(*text);
             }
             if (!job.image.empty()) {
-                const auto bytes = Files::readInstallFile(dir + "/" + job.image);
-                if (!bytes) {
-                    result->error = "cannot read " + dir + "/" + job.image;
-                } else {
-                    result->raster = PngCodec::decodePng(*bytes);
-                    if (!result->raster) result->error = "cannot decode " + dir + "/" + job.image;
-                }
+                result->surface = decodePicture(dir + "/" + job.image, &result->error);
             } else {
                 result->error = "no picture named by " + result->path;
             }
             result->ok = result->error.empty();
             MainThreadQueue::instance().post(
-                [job, prog, weak, result]() {
+                [job, dir, prog, weak, result]() {
                     auto shared = weak.lock();
                     AssetStore* self = shared ? shared->store : nullptr;
                     if (!self) return;
                     bool ok = result->ok;
                     if (ok) {
-                        auto data = TextureData::fromPixels(result->raster->width(),
-                                                            result->raster->height(),
-                                                            result->raster->pixels().data());
+                        const std::string imagePath = dir + "/" + job.image;
+                        auto data = std::make_shared<TextureData>(
+                            result->surface.release(),
+                            [imagePath] { return decodePicture(imagePath, nullptr).release(); });
                         if (!job.json.empty()) {
                             ok = self->addAtlas(result->json, data, result->path);
                         } else {

@@ -107,6 +107,9 @@ void DisplayEngine::render(SDL_Renderer* renderer, int deviceWidth, int deviceHe
 
 void DisplayEngine::renderTargetsLost() {
     if (Device* d = Device::current()) TextureData::forgetRenderer(d->renderer());
+    // Pictures whose CPU copy was dropped after upload are decoded again off the main thread;
+    // each comes back in the frame after its decode ends.
+    TextureData::remakeFreedPixels();
     _forceRender = true;
 }
 

@@ -4,7 +4,12 @@
 #include <cstring>
 #include <mutex>
 #include <stdexcept>
+#include <thread>
 #include <unordered_set>
+
+#include "platform/device/Log.hpp"
+#include "platform/device/MainThreadQueue.hpp"
+#include "platform/display/DisplayObject.hpp"
 
 namespace pf {
 namespace {
@@ -15,16 +20,36 @@ std::unordered_set<TextureData*>& registry() {
 }
 }  // namespace
 
-TextureData::TextureData(SDL_Surface* surface) {
+TextureData::TextureData(SDL_Surface* surface, Source source) : _source(std::move(source)) {
+    adopt(surface);
+    if (!_surface)
+        throw std::runtime_error(std::string("TextureData: no surface: ") + SDL_GetError());
+    _width = _surface->w;
+    _height = _surface->h;
+    registry().insert(this);
+}
+
+void TextureData::adopt(SDL_Surface* surface) {
     if (surface && surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
         SDL_Surface* conv = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
         SDL_FreeSurface(surface);
         surface = conv;
     }
-    if (!surface)
-        throw std::runtime_error(std::string("TextureData: no surface: ") + SDL_GetError());
+    if (surface && _width > 0 && (surface->w != _width || surface->h != _height)) {
+        // The source changed under us: a picture of another size cannot fill these regions.
+        SDL_FreeSurface(surface);
+        surface = nullptr;
+    }
+    if (_surface) SDL_FreeSurface(_surface);
     _surface = surface;
-    registry().insert(this);
+}
+
+SDL_Surface* TextureData::surface() {
+    if (!_surface && _source) {
+        adopt(_source());
+        if (!_surface) log("TextureData: the picture's source cannot be read again");
+    }
+    return _surface;
 }
 
 TextureData::~TextureData() {
@@ -60,18 +85,55 @@ void TextureData::pixelsChanged() {
 SDL_Texture* TextureData::textureFor(SDL_Renderer* renderer) {
     for (auto& u : _uploads) {
         if (u.renderer != renderer) continue;
-        if (u.version != _version) {
+        if (u.version != _version && _surface) {
             SDL_UpdateTexture(u.texture, nullptr, _surface->pixels, _surface->pitch);
             u.version = _version;
         }
         return u.texture;
     }
-    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, _surface);
+    if (_remaking) return nullptr;
+    SDL_Surface* pixels = surface();
+    if (!pixels) return nullptr;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, pixels);
     if (!t) return nullptr;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     _uploads.push_back({renderer, t, _version});
+    if (_source) {
+        // Uploaded: the renderer holds the pixels now, and the source can make them again.
+        SDL_FreeSurface(_surface);
+        _surface = nullptr;
+    }
     return t;
+}
+
+void TextureData::remakeFreedPixels() {
+    for (TextureData* d : registry()) {
+        if (d->_surface || !d->_source || d->_remaking || !d->_uploads.empty()) continue;
+        std::weak_ptr<TextureData> weak = d->weak_from_this();
+        if (weak.expired()) continue;  // not shared: made again on first use instead
+        d->_remaking = true;
+        auto token = MainThreadQueue::instance().beginWork();
+        std::thread([source = d->_source, weak, token = std::move(token)]() mutable {
+            SDL_Surface* made = source();
+            MainThreadQueue::instance().post(
+                [weak, made]() {
+                    auto data = weak.lock();
+                    if (!data) {
+                        SDL_FreeSurface(made);
+                        return;
+                    }
+                    data->_remaking = false;
+                    if (!made) log("TextureData: the picture's source cannot be read again");
+                    if (!data->_surface)
+                        data->adopt(made);
+                    else
+                        SDL_FreeSurface(made);
+                    DisplayObject::markSceneChanged();
+                },
+                std::move(token));
+        }).detach();
+    }
 }
 
 void TextureData::forgetRenderer(SDL_Renderer* renderer) {
@@ -102,6 +164,7 @@ Texture::Texture(std::shared_ptr<TextureData> data, float scale)
 
 std::uint32_t Texture::pixelAt(int px, int py) const {
     SDL_Surface* s = _data->surface();
+    if (!s) return 0;
     const int x = std::clamp(_region.x + px, 0, s->w - 1),
               y = std::clamp(_region.y + py, 0, s->h - 1);
     return *reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) +

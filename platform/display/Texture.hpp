@@ -1,21 +1,27 @@
-// Pictures: pixel data kept on the CPU (so a lost GPU context or a second renderer can
-// upload it again) and uploaded lazily to each renderer that draws it. A Texture is a
-// region of such pixel data with a scale (pixels per canvas unit).
+// Pictures: pixel data uploaded lazily to each renderer that draws it. Pixels that can be made
+// again from their source (a picture file) are not kept on the CPU once uploaded: a lost GPU
+// context or a second renderer has them decoded again. A Texture is a region of such pixel
+// data with a scale (pixels per canvas unit).
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace pf {
 
-class TextureData {
+class TextureData : public std::enable_shared_from_this<TextureData> {
 public:
-    // Takes ownership of an RGBA surface (converted to ARGB8888 if needed).
-    explicit TextureData(SDL_Surface* surface);
+    // Makes the pixels again, on any thread: an ARGB8888 surface of the same size, or nullptr.
+    using Source = std::function<SDL_Surface*()>;
+
+    // Takes ownership of an RGBA surface (converted to ARGB8888 if needed). With a source,
+    // the surface is freed once uploaded and made again from the source when needed.
+    explicit TextureData(SDL_Surface* surface, Source source = {});
     ~TextureData();
     TextureData(const TextureData&) = delete;
     TextureData& operator=(const TextureData&) = delete;
@@ -25,15 +31,24 @@ public:
                                                    const std::uint32_t* argb);
     static std::shared_ptr<TextureData> blank(int width, int height);
 
-    int width() const { return _surface ? _surface->w : 0; }
-    int height() const { return _surface ? _surface->h : 0; }
-    SDL_Surface* surface() const { return _surface; }
+    int width() const { return _width; }
+    int height() const { return _height; }
+    // The pixels on the CPU, made again from the source (on this thread) if they were freed;
+    // nullptr when that failed.
+    SDL_Surface* surface();
+    // Whether the CPU holds the pixels now.
+    bool hasPixels() const { return _surface != nullptr; }
     // The pixels changed: uploaded copies are refreshed on their next use.
     void pixelsChanged();
 
+    // The upload for that renderer, made now if there is none. nullptr while the pixels are
+    // being made again after a loss (the picture is then left out of the frame).
     SDL_Texture* textureFor(SDL_Renderer* renderer);
     // A renderer is going away or lost its textures: forget every upload made for it.
     static void forgetRenderer(SDL_Renderer* renderer);
+    // Main thread: every picture whose CPU pixels were freed and that is uploaded nowhere has
+    // them made again from its source on worker threads, so the next frames can upload them.
+    static void remakeFreedPixels();
     static std::size_t liveCount();
 
 private:
@@ -42,7 +57,12 @@ private:
         SDL_Texture* texture;
         std::uint64_t version;
     };
+    void adopt(SDL_Surface* surface);
+
     SDL_Surface* _surface = nullptr;
+    Source _source;
+    int _width = 0, _height = 0;
+    bool _remaking = false;
     std::uint64_t _version = 1;
     std::vector<Upload> _uploads;
 };

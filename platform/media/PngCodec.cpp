@@ -51,7 +51,7 @@ struct ReadStructs {
 };
 
 bool decodeSteps(png_structp png, png_infop info, Source* source, std::uint64_t maxPixels,
-                 Raster* out, std::vector<png_bytep>* rows) {
+                 const PngCodec::Target* target, std::vector<png_bytep>* rows) {
     png_set_read_fn(png, source, readFromMemory);
     png_read_info(png, info);
     png_uint_32 width = 0;
@@ -81,20 +81,20 @@ bool decodeSteps(png_structp png, png_infop info, Source* source, std::uint64_t 
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != static_cast<std::size_t>(width) * 4) return false;
 
-    *out = Raster(static_cast<int>(width), static_cast<int>(height));
+    std::size_t pitch = 0;
+    std::uint8_t* first = (*target)(static_cast<int>(width), static_cast<int>(height), &pitch);
+    if (!first || pitch < static_cast<std::size_t>(width) * 4) return false;
     rows->resize(height);
-    for (png_uint_32 y = 0; y < height; ++y) {
-        (*rows)[y] = reinterpret_cast<png_bytep>(out->row(static_cast<int>(y)));
-    }
+    for (png_uint_32 y = 0; y < height; ++y) (*rows)[y] = first + y * pitch;
     png_read_image(png, rows->data());
     png_read_end(png, nullptr);
     return true;
 }
 
 bool decodeInto(png_structp png, png_infop info, Source* source, std::uint64_t maxPixels,
-                Raster* out, std::vector<png_bytep>* rows) {
+                const PngCodec::Target* target, std::vector<png_bytep>* rows) {
     if (setjmp(png_jmpbuf(png))) return false;
-    return decodeSteps(png, info, source, maxPixels, out, rows);
+    return decodeSteps(png, info, source, maxPixels, target, rows);
 }
 
 struct Sink {
@@ -164,22 +164,30 @@ bool encodeInto(png_structp png, png_infop info, const Raster* raster, int level
 }  // namespace
 
 std::optional<Raster> PngCodec::decodePng(const std::string& bytes, std::uint64_t maxPixels) {
+    Raster raster;
+    const Target intoRaster = [&raster](int width, int height, std::size_t* pitch) {
+        raster = Raster(width, height);
+        *pitch = static_cast<std::size_t>(width) * 4;
+        return reinterpret_cast<std::uint8_t*>(raster.row(0));
+    };
+    if (!decodePngInto(bytes, intoRaster, maxPixels)) return std::nullopt;
+    return raster;
+}
+
+bool PngCodec::decodePngInto(const std::string& bytes, const Target& target,
+                             std::uint64_t maxPixels) {
     if (bytes.size() < 8 ||
         png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.data()), 0, 8) != 0) {
-        return std::nullopt;
+        return false;
     }
     try {
         ReadStructs structs;
-        if (!structs.info) return std::nullopt;
+        if (!structs.info) return false;
         Source source{reinterpret_cast<const png_byte*>(bytes.data()), bytes.size(), 0};
-        Raster raster;
         std::vector<png_bytep> rows;
-        if (!decodeInto(structs.png, structs.info, &source, maxPixels, &raster, &rows)) {
-            return std::nullopt;
-        }
-        return raster;
+        return decodeInto(structs.png, structs.info, &source, maxPixels, &target, &rows);
     } catch (const std::bad_alloc&) {
-        return std::nullopt;
+        return false;
     }
 }
 

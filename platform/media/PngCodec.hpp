@@ -2,7 +2,9 @@
 // and refuses pictures over a pixel cap before allocating anything for them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -18,6 +20,15 @@ public:
     // or truncated data or a picture of more than `maxPixels` pixels.
     static std::optional<Raster> decodePng(const std::string& bytes,
                                            std::uint64_t maxPixels = DEFAULT_MAX_PIXELS);
+
+    // Where a picture is decoded to: asked once, after the header passed the checks, for the
+    // first of `height` rows of `width` 0xAARRGGBB pixels and the bytes from one row to the
+    // next; nullptr refuses. What it hands out stays the caller's, also when decoding fails.
+    using Target = std::function<std::uint8_t*(int width, int height, std::size_t* pitch)>;
+    // decodePng straight into the caller's memory (a surface a renderer uploads, say): no
+    // raster in between. False when the data is unusable or the target refused.
+    static bool decodePngInto(const std::string& bytes, const Target& target,
+                              std::uint64_t maxPixels = DEFAULT_MAX_PIXELS);
 
     // An 8-bit RGBA PNG; empty for an empty raster. `level` is zlib's, 0 to 9: low levels
     // are much faster and the pictures only a little larger. Throws std::invalid_argument
