@@ -2,11 +2,12 @@
 # scripts/test. Installs what is missing when run as root; otherwise prints the one line to run.
 CUPIDORE_PACKAGES=(
   build-essential cmake ninja-build pkg-config git
-  libsdl2-dev libsdl2-ttf-dev libturbojpeg0-dev libpng-dev libexif-dev
+  libsdl2-dev libfreetype-dev libharfbuzz-dev libfribidi-dev libturbojpeg0-dev libpng-dev libexif-dev
   libcurl4-openssl-dev nlohmann-json3-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev python3 ca-certificates
-  fonts-dejavu-core fonts-droid-fallback fonts-symbola
+  # Fallback fonts for the scripts names are written in, and colour emoji.
+  fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji fonts-dejavu-core
 )
 
 cupidore_install_packages() {

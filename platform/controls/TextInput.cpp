@@ -10,6 +10,8 @@
 #include "platform/device/Device.hpp"
 #include "platform/display/DisplayEngine.hpp"
 #include "platform/display/Fonts.hpp"
+#include "platform/display/Graphemes.hpp"
+#include "platform/display/TextLayout.hpp"
 #include "platform/display/TouchEvent.hpp"
 
 namespace pf {
@@ -24,13 +26,6 @@ std::size_t seqLen(unsigned char lead) {
 
 std::size_t nextChar(const std::string& s, std::size_t i) {
     return std::min(s.size(), i + seqLen(static_cast<unsigned char>(s[i])));
-}
-
-std::size_t prevChar(const std::string& s, std::size_t i) {
-    if (i == 0) return 0;
-    --i;
-    while (i > 0 && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) --i;
-    return i;
 }
 
 // Four-byte sequences are the characters outside the BMP: a surrogate pair in UTF-16.
@@ -52,7 +47,7 @@ std::string clean(const std::string& utf8) {
     return out;
 }
 
-// The first `chars` characters of s.
+// The first `chars` code points of s.
 std::string headChars(const std::string& s, int chars) {
     std::size_t i = 0;
     for (int k = 0; k < chars && i < s.size(); ++k) i = nextChar(s, i);
@@ -65,10 +60,30 @@ int charCount(const std::string& s) {
     return n;
 }
 
-float measure(TTF_Font* f, const std::string& s) {
-    int w = 0, h = 0;
-    if (!f || s.empty() || TTF_SizeUTF8(f, s.c_str(), &w, &h) != 0) return 0;
-    return static_cast<float>(w);
+int units(const std::string& s, std::size_t from, std::size_t to) {
+    int n = 0;
+    for (std::size_t i = from; i < to; i = nextChar(s, i))
+        n += unitsOf(static_cast<unsigned char>(s[i]));
+    return n;
+}
+
+// How much of `piece`, put into `text` at `at`, fits a limit of UTF-16 units without cutting a
+// user-perceived character: the longest head of it that ends on a character boundary of the
+// result.
+std::size_t fittingHead(const std::string& text, std::size_t at, const std::string& piece,
+                        int limit) {
+    if (limit <= 0) return piece.size();
+    const std::string joined = text.substr(0, at) + piece + text.substr(at);
+    const int room = limit - TextInput::utf16Length(text);
+    if (room <= 0) return 0;
+    if (units(joined, at, at + piece.size()) <= room) return piece.size();
+    std::size_t best = 0;
+    for (std::size_t b : Graphemes::boundaries(joined)) {
+        if (b <= at) continue;
+        if (b > at + piece.size() || units(joined, at, b) > room) break;
+        best = b - at;
+    }
+    return best;
 }
 
 }  // namespace
@@ -125,18 +140,11 @@ int TextInput::utf16Length(const std::string& utf8) {
 }
 
 void TextInput::setText(const std::string& utf8) {
-    const std::string c = clean(utf8);
-    std::string kept;
-    int units = 0;
-    for (std::size_t i = 0; i < c.size();) {
-        const std::size_t n = nextChar(c, i);
-        units += unitsOf(static_cast<unsigned char>(c[i]));
-        if (_maxChars > 0 && units > _maxChars) break;
-        kept.append(c, i, n - i);
-        i = n;
-    }
-    _text = std::move(kept);
+    std::string c = clean(utf8);
+    c.resize(fittingHead("", 0, c, _maxChars));
+    _text = std::move(c);
     _caretIndex = _text.size();
+    _caretSlot = -1;
     _composition.clear();
     _compositionCursor = 0;
     refresh();
@@ -185,12 +193,16 @@ void TextInput::setFocus() {
         _editSub = d->addEventListener(Device::TEXT_EDITING, [this](Event& e) {
             if (const auto* te = e.as<TextEditingEvent>()) setComposition(te->text(), te->start());
         });
+        _pasteSub = d->addEventListener(Device::PASTE, [this](Event& e) {
+            if (const auto* te = e.as<TextInputEvent>()) insertText(te->text());
+        });
         _keySub = d->addEventListener(Device::KEY_DOWN, [this](Event& e) {
             if (const auto* ke = e.as<KeyEvent>()) handleKey(ke->keyCode());
         });
         d->startTextInput();
     }
     _caretIndex = _text.size();
+    _caretSlot = -1;
     refresh();
     updateInputRect();
     restartBlink();
@@ -208,6 +220,7 @@ void TextInput::loseFocus(bool hideKeyboard) {
     _stageTouch.reset();
     _textSub.reset();
     _editSub.reset();
+    _pasteSub.reset();
     _keySub.reset();
     // An unfinished composition is dropped with the focus.
     _composition.clear();
@@ -249,27 +262,19 @@ bool TextInput::coversTouch(const TouchEvent& e) const {
 }
 
 void TextInput::insertText(const std::string& utf8) {
-    const std::string c = clean(utf8);
+    std::string accepted = clean(utf8);
     // Committed text ends the composition, whether or not any of it fits.
     const bool hadComposition = !_composition.empty();
     _composition.clear();
     _compositionCursor = 0;
-    int units = utf16Length(_text);
-    std::string accepted;
-    for (std::size_t i = 0; i < c.size();) {
-        const std::size_t n = nextChar(c, i);
-        const int u = unitsOf(static_cast<unsigned char>(c[i]));
-        if (_maxChars > 0 && units + u > _maxChars) break;
-        units += u;
-        accepted.append(c, i, n - i);
-        i = n;
-    }
+    accepted.resize(fittingHead(_text, _caretIndex, accepted, _maxChars));
     if (accepted.empty()) {
         if (hadComposition) refresh();
         return;
     }
     _text.insert(_caretIndex, accepted);
     _caretIndex += accepted.size();
+    _caretSlot = -1;
     changed();
 }
 
@@ -283,40 +288,45 @@ void TextInput::setComposition(const std::string& utf8, int cursor) {
 void TextInput::handleKey(int keyCode) {
     // While composing, the input method owns the editing keys.
     if (!_composition.empty()) return;
+    // The caret steps over whole user-perceived characters; the arrows go by what is on the
+    // screen, so in mixed-direction text they move left and right, not back and forth.
+    auto place = [&](std::size_t index, int slot) {
+        _caretIndex = index;
+        _caretSlot = slot;
+        refresh();
+        restartBlink();
+    };
     switch (keyCode) {
         case SDLK_BACKSPACE:
             if (_caretIndex == 0) return;
             {
-                const std::size_t from = prevChar(_text, _caretIndex);
+                const std::size_t from = Graphemes::previous(_text, _caretIndex);
                 _text.erase(from, _caretIndex - from);
                 _caretIndex = from;
+                _caretSlot = -1;
             }
             changed();
             break;
         case SDLK_DELETE:
             if (_caretIndex >= _text.size()) return;
-            _text.erase(_caretIndex, nextChar(_text, _caretIndex) - _caretIndex);
+            _text.erase(_caretIndex, Graphemes::next(_text, _caretIndex) - _caretIndex);
+            _caretSlot = -1;
             changed();
             break;
         case SDLK_LEFT:
-            _caretIndex = prevChar(_text, _caretIndex);
-            refresh();
-            restartBlink();
+        case SDLK_RIGHT: {
+            const TextLayout layout(_fontName, _text);
+            const int from = _caretSlot >= 0 ? _caretSlot : layout.slotOf(_caretIndex);
+            const int to =
+                std::clamp(from + (keyCode == SDLK_LEFT ? -1 : 1), 0, layout.slotCount() - 1);
+            place(layout.slotIndex(to), to);
             break;
-        case SDLK_RIGHT:
-            if (_caretIndex < _text.size()) _caretIndex = nextChar(_text, _caretIndex);
-            refresh();
-            restartBlink();
-            break;
+        }
         case SDLK_HOME:
-            _caretIndex = 0;
-            refresh();
-            restartBlink();
+            place(0, -1);
             break;
         case SDLK_END:
-            _caretIndex = _text.size();
-            refresh();
-            restartBlink();
+            place(_text.size(), -1);
             break;
         case SDLK_RETURN:
         case SDLK_RETURN2:
@@ -340,25 +350,18 @@ void TextInput::changed() {
 void TextInput::refresh() {
     const std::string before = _text.substr(0, _caretIndex);
     const std::string shown = before + _composition + _text.substr(_caretIndex);
+    // One layout measures the line, places the caret and (through the field) draws it.
+    const TextLayout layout(_fontName, shown);
     // The nominal size, or the largest smaller one at which the whole line fits the box.
-    int size = std::max(1, static_cast<int>(std::lround(_fontSize)));
+    const int nominal = std::max(1, static_cast<int>(std::lround(_fontSize)));
     const float room = _w - 2 * TextField::GUTTER - CARET_WIDTH;
-    TTF_Font* font = Fonts::get(_fontName, size);
-    if (font && measure(font, shown) > room) {
-        int lo = 1, hi = size - 1, best = 1;
-        while (lo <= hi) {
-            const int mid = (lo + hi) / 2;
-            if (measure(Fonts::get(_fontName, mid), shown) <= room) {
-                best = mid;
-                lo = mid + 1;
-            } else {
-                hi = mid - 1;
-            }
-        }
-        size = best;
-        font = Fonts::get(_fontName, size);
+    int size = nominal;
+    if (layout.width() * static_cast<float>(nominal) > room) {
+        size = std::clamp(static_cast<int>(std::floor(room / layout.width())), 1, nominal);
+        while (size > 1 && layout.width() * static_cast<float>(size) > room) --size;
     }
-    _field->setFontSize(static_cast<float>(size));
+    const auto fs = static_cast<float>(size);
+    _field->setFontSize(fs);
     _field->setText(shown);
     const Rect tb = _field->textBounds();  // lays the field out, so its box fits the text
     const float fieldW = _field->boxWidth();
@@ -368,13 +371,14 @@ void TextInput::refresh() {
     _field->setPosition(x, 0);
 
     // The line box is centred in the field; the caret spans the font's height at its top.
-    const float lineSkip =
-        font ? static_cast<float>(TTF_FontLineSkip(font)) : static_cast<float>(size);
-    const float fontH = font ? static_cast<float>(TTF_FontHeight(font)) : static_cast<float>(size);
-    const float top = (_h - lineSkip) / 2;
+    const float lineH = layout.lineHeight() * fs;
+    const float fontH = (layout.ascent() + layout.descent()) * fs;
+    const float top = (_h - lineH) / 2;
     const float textX = x + tb.x;
-    const float caretX =
-        textX + measure(font, before + headChars(_composition, _compositionCursor));
+    const std::size_t caretAt = before.size() + headChars(_composition, _compositionCursor).size();
+    const float caretEm =
+        _caretSlot >= 0 && _composition.empty() ? layout.slotX(_caretSlot) : layout.caretX(caretAt);
+    const float caretX = std::clamp(textX + caretEm * fs, 0.0f, std::max(0.0f, _w - CARET_WIDTH));
     _caret->setPosition(caretX, top);
     _caret->setScaleX(CARET_WIDTH);
     _caret->setScaleY(fontH);
@@ -382,12 +386,10 @@ void TextInput::refresh() {
     const bool composing = !_composition.empty();
     _underline->setVisible(composing);
     if (composing) {
-        const float from = measure(font, before);
-        const float to = measure(font, before + _composition);
-        const float ascent =
-            font ? static_cast<float>(TTF_FontAscent(font)) : static_cast<float>(size);
-        _underline->setPosition(textX + from, top + ascent + 2);
-        _underline->setScaleX(std::max(1.0f, to - from));
+        const float a = layout.caretX(before.size()) * fs;
+        const float b = layout.caretX(before.size() + _composition.size()) * fs;
+        _underline->setPosition(textX + std::min(a, b), top + layout.ascent() * fs + 2);
+        _underline->setScaleX(std::max(1.0f, std::fabs(b - a)));
         _underline->setScaleY(2);
     }
 }

@@ -39,11 +39,13 @@ public:
 
     // The committed text, UTF-8.
     const std::string& text() const { return _text; }
-    // Replaces the text (invalid UTF-8 replaced, control characters dropped, cut to the limit)
-    // and puts the caret at its end.
+    // Replaces the text (invalid UTF-8 replaced, control characters dropped, cut to the limit
+    // on a character boundary) and puts the caret at its end. Typed and pasted text is cleaned
+    // and cut the same way.
     void setText(const std::string& utf8);
     // The longest text in UTF-16 code units (a character outside the BMP counts 2); 0 = no
-    // limit. A shorter limit cuts the current text.
+    // limit. A user-perceived character (an emoji with its modifiers, a letter with its marks)
+    // goes in whole or not at all. A shorter limit cuts the current text.
     int maxChars() const { return _maxChars; }
     void setMaxChars(int utf16Units);
     HAlign hAlign() const { return _hAlign; }
@@ -92,6 +94,7 @@ private:
 
     std::string _text;
     std::size_t _caretIndex = 0;
+    int _caretSlot = -1;  // the display place the arrows left the caret at, else -1
     std::string _composition;
     int _compositionCursor = 0;  // in characters of the composition
 
@@ -101,7 +104,7 @@ private:
 
     Lifetime _blink;
     Subscription _ownTouch, _removed;
-    Subscription _stageTouch, _textSub, _editSub, _keySub;  // while focused
+    Subscription _stageTouch, _textSub, _editSub, _pasteSub, _keySub;  // while focused
 };
 
 }  // namespace pf

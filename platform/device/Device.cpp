@@ -179,6 +179,15 @@ void Device::handleEvent(const SDL_Event& ev, FrameClient& client) {
             break;
         case SDL_KEYDOWN: {
             const SDL_Keycode k = ev.key.keysym.sym;
+            const Uint16 mod = ev.key.keysym.mod;
+            if ((k == SDLK_v && (mod & (KMOD_CTRL | KMOD_GUI))) || k == SDLK_PASTE ||
+                (k == SDLK_INSERT && (mod & KMOD_SHIFT))) {
+                char* clip = SDL_GetClipboardText();
+                TextInputEvent pe(PASTE, clip ? clip : "");
+                SDL_free(clip);
+                dispatchEvent(pe);
+                break;
+            }
             const int code =
                 (k == SDLK_AC_BACK || k == SDLK_ESCAPE) ? KEY_BACK : static_cast<int>(k);
             KeyEvent ke(KEY_DOWN, code);

@@ -78,6 +78,8 @@ public:
     static inline const std::string KEY_DOWN = "keyDown";
     static inline const std::string TEXT_INPUT = "textInput";
     static inline const std::string TEXT_EDITING = "textEditing";
+    // Paste asked for (Ctrl+V, the Paste key): a TextInputEvent with the clipboard's text.
+    static inline const std::string PASTE = "paste";
     // Key code of the device's Back key (and of Escape on the desktop).
     static constexpr int KEY_BACK = 16777238;
     static constexpr double FIXED_STEP = 1.0 / 60.0;

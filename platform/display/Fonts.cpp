@@ -5,61 +5,32 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
-#include <memory>
 #include <sstream>
-#include <tuple>
 
 #include "platform/device/Log.hpp"
+#include "platform/display/FontFace.hpp"
 
 namespace pf {
 namespace {
 struct FontState {
-    bool ttfReady = false;
-    std::vector<std::string> fallbacks;  // file paths
-    std::map<std::pair<std::string, int>, TTF_Font*> fallbackOpen;
-    std::map<std::string, std::shared_ptr<std::string>> bytes;
-    std::map<std::tuple<std::string, int, bool>, TTF_Font*> open;
+    std::map<std::string, std::shared_ptr<FontFace>> named;
+    std::vector<Fonts::Fallback> fallbacks;
 };
 FontState& fs() {
     static FontState s;
     return s;
 }
-bool ensureTtf() {
-    auto& s = fs();
-    if (!s.ttfReady) {
-        if (TTF_Init() != 0) {
-            log(std::string("Fonts: TTF_Init failed: ") + TTF_GetError());
-            return false;
-        }
-        s.ttfReady = true;
-        // Open fonts live for the process; close them at exit so leak checks stay quiet.
-        std::atexit([] { Fonts::shutdown(); });
-    }
-    return true;
-}
 }  // namespace
 
 bool Fonts::registerBytes(const std::string& name, std::string data) {
-    if (!ensureTtf()) return false;
-    auto holder = std::make_shared<std::string>(std::move(data));
-    SDL_RWops* rw = SDL_RWFromConstMem(holder->data(), static_cast<int>(holder->size()));
-    TTF_Font* probe = rw ? TTF_OpenFontRW(rw, 1, 12) : nullptr;
-    if (!probe) {
+    auto bytes = std::make_shared<const std::string>(std::move(data));
+    auto face = std::make_shared<FontFace>(bytes, name);
+    if (!face->open()) {
         log("Fonts: not a usable font: " + name);
         return false;
     }
-    TTF_CloseFont(probe);
-    auto& s = fs();
-    // Fonts opened from the old bytes read them lazily: close them before the bytes go.
-    for (auto it = s.open.begin(); it != s.open.end();) {
-        if (std::get<0>(it->first) == name) {
-            TTF_CloseFont(it->second);
-            it = s.open.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    s.bytes[name] = std::move(holder);
+    // Layouts made with the old font keep it alive while they need it.
+    fs().named[name] = std::move(face);
     return true;
 }
 
@@ -75,153 +46,106 @@ bool Fonts::registerFile(const std::string& name, const std::string& path) {
 }
 
 bool Fonts::has(const std::string& name) {
-    return fs().bytes.count(name) != 0;
+    return fs().named.count(name) != 0;
 }
 
-TTF_Font* Fonts::get(const std::string& name, int pixelSize, bool bold) {
+std::shared_ptr<FontFace> Fonts::face(const std::string& name) {
     auto& s = fs();
-    if (pixelSize < 1) pixelSize = 1;
-    const auto key = std::make_tuple(name, pixelSize, bold);
-    if (auto it = s.open.find(key); it != s.open.end()) return it->second;
-    auto b = s.bytes.find(name);
-    if (b == s.bytes.end()) return nullptr;
-    SDL_RWops* rw = SDL_RWFromConstMem(b->second->data(), static_cast<int>(b->second->size()));
-    TTF_Font* f = TTF_OpenFontRW(rw, 1, pixelSize);
-    if (!f) return nullptr;
-    if (bold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
-    TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-    s.open[key] = f;
-    return f;
+    auto it = s.named.find(name);
+    return it == s.named.end() ? nullptr : it->second;
+}
+
+const std::vector<Fonts::Fallback>& Fonts::fallbacks() {
+    return fs().fallbacks;
+}
+
+Fonts::Metrics Fonts::metrics(const std::string& name) {
+    auto f = face(name);
+    if (!f || !f->open()) return {};
+    return {f->ascent(), f->descent(), f->lineHeight()};
+}
+
+std::vector<Fonts::Usage> Fonts::usage() {
+    std::vector<Usage> out;
+    auto& s = fs();
+    for (auto& [name, f] : s.named) out.push_back({f->label(), f->fileBytes(), f->cacheBytes()});
+    for (auto& fb : s.fallbacks) {
+        if (fb.face->isOpen())
+            out.push_back({fb.face->label(), fb.face->fileBytes(), fb.face->cacheBytes()});
+    }
+    return out;
 }
 
 void Fonts::shutdown() {
     auto& s = fs();
-    for (auto& [k, f] : s.open) TTF_CloseFont(f);
-    s.open.clear();
-    for (auto& [k, f] : s.fallbackOpen) {
-        if (f) TTF_CloseFont(f);
-    }
-    s.fallbackOpen.clear();
-    if (s.ttfReady) TTF_Quit();
-    s.ttfReady = false;
+    s.named.clear();
+    s.fallbacks.clear();
 }
 
-bool Fonts::addFallbackFile(const std::string& path) {
+bool Fonts::addFallbackFile(const std::string& path, std::vector<std::string> scripts, bool emoji,
+                            int faceIndex) {
     std::ifstream probe(path, std::ios::binary);
     if (!probe) return false;
     auto& s = fs();
-    if (std::find(s.fallbacks.begin(), s.fallbacks.end(), path) == s.fallbacks.end())
-        s.fallbacks.push_back(path);
+    for (const auto& f : s.fallbacks) {
+        if (f.face->label() == path) return true;
+    }
+    s.fallbacks.push_back({std::make_shared<FontFace>(path, faceIndex), std::move(scripts), emoji});
     return true;
 }
 
 void Fonts::addSystemFallbacks() {
-    // Desktop Linux (Debian's font packages), then Android's system fonts.
-    for (const char* p :
-         {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-          "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
-          "/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf",
-          "/system/fonts/Roboto-Regular.ttf", "/system/fonts/NotoSansCJK-Regular.ttc",
-          "/system/fonts/DroidSansFallback.ttf", "/system/fonts/NotoColorEmoji.ttf"}) {
-        addFallbackFile(p);
-    }
-}
-
-namespace {
-TTF_Font* fallbackFont(std::size_t index, int pixelSize) {
-    auto& s = fs();
-    const auto key = std::make_pair(s.fallbacks[index], pixelSize);
-    if (auto it = s.fallbackOpen.find(key); it != s.fallbackOpen.end()) return it->second;
-    TTF_Font* f = ensureTtf() ? TTF_OpenFont(s.fallbacks[index].c_str(), pixelSize) : nullptr;
-    if (!f) log("Fonts: cannot open the fallback font " + s.fallbacks[index]);
-    s.fallbackOpen[key] = f;  // a failure is remembered too
-    return f;
-}
-
-// Decodes one code point of valid UTF-8 (the text fields keep their text valid).
-std::uint32_t decodeAt(const std::string& t, std::size_t i, std::size_t* len) {
-    const auto c = static_cast<unsigned char>(t[i]);
-    std::size_t n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : 4;
-    n = std::min(n, t.size() - i);
-    std::uint32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
-    for (std::size_t k = 1; k < n; ++k)
-        cp = (cp << 6) | (static_cast<unsigned char>(t[i + k]) & 0x3F);
-    *len = n;
-    return cp;
-}
-}  // namespace
-
-std::vector<Fonts::Run> Fonts::runs(const std::string& name, int pixelSize, bool bold,
-                                    const std::string& text) {
-    std::vector<Run> out;
-    TTF_Font* primary = get(name, pixelSize, bold);
-    if (!primary) return out;
-    auto& s = fs();
-    for (std::size_t i = 0; i < text.size();) {
-        std::size_t len = 1;
-        const std::uint32_t cp = decodeAt(text, i, &len);
-        TTF_Font* use = primary;
-        // Joiners and variation selectors stay with the character before them.
-        const bool joins = cp == 0x200D || (cp >= 0xFE00 && cp <= 0xFE0F);
-        if (joins && !out.empty()) {
-            use = out.back().font;
-        } else if (cp >= 0x20 && !TTF_GlyphIsProvided32(primary, cp)) {
-            for (std::size_t k = 0; k < s.fallbacks.size(); ++k) {
-                TTF_Font* f = fallbackFont(k, pixelSize);
-                if (f && TTF_GlyphIsProvided32(f, cp)) {
-                    use = f;
-                    break;
-                }
-            }
+    struct Entry {
+        const char* file;
+        std::vector<std::string> scripts;
+        bool emoji;
+    };
+    // Sans faces to sit beside a rounded sans; one per script, the first that exists wins.
+    const std::vector<std::pair<std::vector<const char*>, Entry>> list = {
+        {{"/usr/share/fonts/truetype/noto/", "/system/fonts/"},
+         {"NotoSans-Regular.ttf", {"Latn", "Grek", "Cyrl", "Zyyy", "Zinh"}, false}},
+        {{"/system/fonts/"},
+         {"Roboto-Regular.ttf", {"Latn", "Grek", "Cyrl", "Zyyy", "Zinh"}, false}},
+        {{"/usr/share/fonts/truetype/noto/"}, {"NotoSansArabic-Regular.ttf", {"Arab"}, false}},
+        {{"/system/fonts/"}, {"NotoNaskhArabicUI-Regular.ttf", {"Arab"}, false}},
+        {{"/system/fonts/"}, {"NotoNaskhArabic-Regular.ttf", {"Arab"}, false}},
+        {{"/usr/share/fonts/truetype/noto/", "/system/fonts/"},
+         {"NotoSansHebrew-Regular.ttf", {"Hebr"}, false}},
+        {{"/usr/share/fonts/truetype/noto/", "/system/fonts/"},
+         {"NotoSansDevanagari-Regular.ttf", {"Deva"}, false}},
+        {{"/system/fonts/"}, {"NotoSansDevanagari-VF.ttf", {"Deva"}, false}},
+        {{"/system/fonts/"}, {"NotoSansDevanagariUI-Regular.ttf", {"Deva"}, false}},
+        {{"/usr/share/fonts/truetype/noto/", "/system/fonts/"},
+         {"NotoSansBengali-Regular.ttf", {"Beng"}, false}},
+        {{"/usr/share/fonts/truetype/noto/", "/system/fonts/"},
+         {"NotoSansGurmukhi-Regular.ttf", {"Guru"}, false}},
+        {{"/usr/share/fonts/truetype/noto/", "/system/fonts/"},
+         {"NotoSansGujarati-Regular.ttf", {"Gujr"}, false}},
+        {{"/usr/share/fonts/truetype/noto/", "/system/fonts/"},
+         {"NotoSansOriya-Regular.ttf", {"Orya"}, false}},
+        {{"/usr/share/fonts/truetype/noto/", "/system/fonts/"},
+         {"NotoSansTamil-Regular.ttf", {"Taml"}, false}},
+        {{"/usr/share/fonts/truetype/noto/", "/system/fonts/"},
+         {"NotoSansTelugu-Regular.ttf", {"Telu"}, false}},
+        {{"/usr/share/fonts/truetype/noto/", "/system/fonts/"},
+         {"NotoSansKannada-Regular.ttf", {"Knda"}, false}},
+        {{"/usr/share/fonts/truetype/noto/", "/system/fonts/"},
+         {"NotoSansMalayalam-Regular.ttf", {"Mlym"}, false}},
+        {{"/usr/share/fonts/truetype/noto/", "/system/fonts/"},
+         {"NotoSansSinhala-Regular.ttf", {"Sinh"}, false}},
+        {{"/usr/share/fonts/truetype/noto/", "/system/fonts/"},
+         {"NotoSansThai-Regular.ttf", {"Thai"}, false}},
+        {{"/usr/share/fonts/opentype/noto/", "/system/fonts/"},
+         {"NotoSansCJK-Regular.ttc", {"Hani", "Hira", "Kana", "Hang", "Bopo"}, false}},
+        {{"/usr/share/fonts/truetype/noto/", "/system/fonts/"}, {"NotoColorEmoji.ttf", {}, true}},
+        // Signs none of the above has.
+        {{"/usr/share/fonts/truetype/dejavu/"}, {"DejaVuSans.ttf", {"Zyyy"}, false}},
+    };
+    for (const auto& [dirs, e] : list) {
+        for (const char* dir : dirs) {
+            if (addFallbackFile(std::string(dir) + e.file, e.scripts, e.emoji)) break;
         }
-        if (out.empty() || out.back().font != use) out.push_back({use, {}});
-        out.back().text.append(text, i, len);
-        i += len;
     }
-    return out;
-}
-
-int Fonts::measure(const std::string& name, int pixelSize, bool bold, const std::string& text) {
-    int total = 0;
-    for (const auto& r : runs(name, pixelSize, bold, text)) {
-        int w = 0, h = 0;
-        if (TTF_SizeUTF8(r.font, r.text.c_str(), &w, &h) == 0) total += w;
-    }
-    return total;
-}
-
-SDL_Surface* Fonts::render(const std::string& name, int pixelSize, bool bold,
-                           const std::string& text) {
-    const auto rs = runs(name, pixelSize, bold, text);
-    std::vector<SDL_Surface*> parts;
-    int width = 0, ascent = 0, descent = 0;
-    for (const auto& r : rs) {
-        SDL_Surface* p =
-            TTF_RenderUTF8_Blended(r.font, r.text.c_str(), SDL_Color{255, 255, 255, 255});
-        parts.push_back(p);
-        if (!p) continue;
-        width += p->w;
-        ascent = std::max(ascent, TTF_FontAscent(r.font));
-        descent = std::max(descent, p->h - TTF_FontAscent(r.font));
-    }
-    SDL_Surface* out = nullptr;
-    if (width > 0 && ascent + descent > 0) {
-        out = SDL_CreateRGBSurfaceWithFormat(0, width, ascent + descent, 32,
-                                             SDL_PIXELFORMAT_ARGB8888);
-    }
-    int x = 0;
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        SDL_Surface* p = parts[i];
-        if (!p) continue;
-        if (out) {
-            SDL_Rect dst{x, ascent - TTF_FontAscent(rs[i].font), p->w, p->h};
-            SDL_SetSurfaceBlendMode(p, SDL_BLENDMODE_NONE);  // keep straight alpha
-            SDL_BlitSurface(p, nullptr, out, &dst);
-        }
-        x += p->w;
-        SDL_FreeSurface(p);
-    }
-    return out;
 }
 
 std::string sanitizeUtf8(const std::string& text) {

@@ -1,12 +1,16 @@
-// TrueType fonts by name, opened at whole pixel sizes on demand and kept for reuse.
+// Fonts by name, and the fallback fonts tried for characters they lack (other scripts,
+// emoji). Files are opened when first needed, mapped rather than read; text is laid out and
+// drawn with them by TextLayout.
 #pragma once
 
-#include <SDL_ttf.h>
-
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace pf {
+
+class FontFace;
 
 class Fonts {
 public:
@@ -14,30 +18,39 @@ public:
     static bool registerFile(const std::string& name, const std::string& path);
     static bool registerBytes(const std::string& name, std::string bytes);
     static bool has(const std::string& name);
-    // nullptr when the name is unknown.
-    static TTF_Font* get(const std::string& name, int pixelSize, bool bold = false);
     static void shutdown();
 
-    // Fonts tried, in order, for characters that a named font lacks (other scripts, emoji).
-    // Opened from their files when first needed; false when the file does not exist.
-    static bool addFallbackFile(const std::string& path);
-    // The usual fallback fonts of the platform, those that exist.
+    // A font tried, in the order added, for characters that a named font lacks. `scripts`
+    // are the ISO 15924 codes ("Arab", "Deva", "Zyyy" for common signs) it is meant for: it is
+    // opened only for those, or as a last resort; empty means any. An emoji font is tried
+    // first for emoji and never for anything else. False when the file does not exist.
+    static bool addFallbackFile(const std::string& path, std::vector<std::string> scripts = {},
+                                bool emoji = false, int faceIndex = 0);
+    // The fallback fonts of the platform that exist (Debian's Noto fonts, Android's system
+    // fonts).
     static void addSystemFallbacks();
 
-    // The text cut into runs that one font each can draw: the named font where it has the
-    // glyph, else the first fallback that has it, else the named font.
-    struct Run {
-        TTF_Font* font;
-        std::string text;
+    // Metrics of a named font per unit of font size; zero when the name is unknown.
+    struct Metrics {
+        float ascent = 0, descent = 0, lineHeight = 0;
     };
-    static std::vector<Run> runs(const std::string& name, int pixelSize, bool bold,
-                                 const std::string& text);
-    // Width in pixels of the text drawn with its runs.
-    static int measure(const std::string& name, int pixelSize, bool bold, const std::string& text);
-    // The text drawn with its runs, white on transparent, on a common baseline; nullptr when
-    // empty or nothing could be drawn.
-    static SDL_Surface* render(const std::string& name, int pixelSize, bool bold,
-                               const std::string& text);
+    static Metrics metrics(const std::string& name);
+
+    // The fonts opened so far, with what they cost: file bytes (mapped) and glyph cache bytes.
+    struct Usage {
+        std::string file;
+        std::size_t fileBytes, cacheBytes;
+    };
+    static std::vector<Usage> usage();
+
+    // For the layout: the named font, and the fallbacks.
+    static std::shared_ptr<FontFace> face(const std::string& name);
+    struct Fallback {
+        std::shared_ptr<FontFace> face;
+        std::vector<std::string> scripts;
+        bool emoji;
+    };
+    static const std::vector<Fallback>& fallbacks();
 };
 
 // Replaces every byte sequence that is not valid UTF-8 with U+FFFD.

@@ -5,18 +5,11 @@
 
 #include "platform/device/Log.hpp"
 #include "platform/display/Fonts.hpp"
+#include "platform/display/Graphemes.hpp"
 #include "platform/display/RenderSupport.hpp"
+#include "platform/display/TextLayout.hpp"
 
 namespace pf {
-namespace {
-// Byte length of the UTF-8 character starting at i.
-std::size_t charLen(const std::string& s, std::size_t i) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    std::size_t n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : 4;
-    return std::min(n, s.size() - i);
-}
-}  // namespace
-
 TextField::TextField(float width, float height, std::string text, std::string fontName,
                      float fontSize, std::uint32_t color, bool bold)
     : _text(sanitizeUtf8(text)),
@@ -31,6 +24,7 @@ TextField::~TextField() = default;
 
 void TextField::invalidate() {
     _layoutValid = false;
+    _widths.clear();
     _cacheValid = false;
     markSceneChanged();
 }
@@ -101,11 +95,19 @@ float TextField::effectiveFontSize() {
     return static_cast<float>(_usedSize);
 }
 
+float TextField::widthEm(const std::string& line) const {
+    if (auto it = _widths.find(line); it != _widths.end()) return it->second;
+    const float w = TextLayout(_font, line, _bold).width();
+    if (_widths.size() > 512) _widths.clear();
+    _widths.emplace(line, w);
+    return w;
+}
+
 std::vector<TextField::Line> TextField::wrap(int pixelSize, float maxWidth, bool wrapLines) const {
     std::vector<Line> lines;
-    if (!Fonts::get(_font, pixelSize, _bold)) return lines;
+    // Widths are per unit of size, so one shaping of each piece serves every size tried.
     const auto measure = [&](const std::string& t) {
-        return static_cast<float>(Fonts::measure(_font, pixelSize, _bold, t));
+        return widthEm(t) * static_cast<float>(pixelSize);
     };
     std::size_t start = 0;
     while (start <= _text.size()) {
@@ -131,7 +133,7 @@ std::vector<TextField::Line> TextField::wrap(int pixelSize, float maxWidth, bool
                     cur.clear();
                     std::string piece;
                     for (std::size_t k = 0; k < word.size();) {
-                        const std::size_t cl = charLen(word, k);
+                        const std::size_t cl = Graphemes::next(word, k) - k;
                         const std::string next = piece + word.substr(k, cl);
                         if (!piece.empty() && measure(next) > maxWidth) {
                             lines.push_back({piece, measure(piece)});
@@ -171,9 +173,9 @@ void TextField::layout() {
     const bool growV = _autoSize == AutoSize::Vertical || _autoSize == AutoSize::Both;
     const float maxW = _w - 2 * GUTTER, maxH = _h - 2 * GUTTER;
     auto linesAt = [&](int s) { return wrap(s, maxW, !growH); };
+    const Fonts::Metrics metrics = Fonts::metrics(_font);
     auto heightOf = [&](int s, std::size_t n) {
-        TTF_Font* f = Fonts::get(_font, s, _bold);
-        return static_cast<float>(TTF_FontLineSkip(f)) *
+        return metrics.lineHeight * static_cast<float>(s) *
                static_cast<float>(std::max<std::size_t>(n, 1));
     };
     auto widest = [](const std::vector<Line>& ls) {
@@ -205,8 +207,8 @@ void TextField::layout() {
     }
     _usedSize = size;
     _lines = std::move(lines);
-    TTF_Font* f = Fonts::get(_font, size, _bold);
-    _lineHeight = static_cast<float>(TTF_FontLineSkip(f));
+    _lineHeight = metrics.lineHeight * static_cast<float>(size);
+    _ascent = metrics.ascent * static_cast<float>(size);
     const float textW = widest(_lines);
     const float textH = _lineHeight * static_cast<float>(_lines.size());
     if (growH) _w = textW + 2 * GUTTER;
@@ -232,34 +234,27 @@ void TextField::render(RenderSupport& support, const Matrix& m, float alpha) {
         _cache.reset();
         const int pw = std::max(1, static_cast<int>(std::ceil(_w * scale)));
         const int ph = std::max(1, static_cast<int>(std::ceil(_h * scale)));
-        TTF_Font* f =
-            Fonts::get(_font, std::max(1, static_cast<int>(std::lround(_usedSize * scale))), _bold);
-        if (!f) return;
         SDL_Surface* canvas =
             SDL_CreateRGBSurfaceWithFormat(0, pw, ph, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!canvas) return;
         SDL_FillRect(canvas, nullptr, 0);
         const float innerW = _w - 2 * GUTTER;
+        SDL_LockSurface(canvas);
         for (std::size_t i = 0; i < _lines.size(); ++i) {
             const auto& line = _lines[i];
             if (line.text.empty()) continue;
-            SDL_Surface* s =
-                Fonts::render(_font, std::max(1, static_cast<int>(std::lround(_usedSize * scale))),
-                              _bold, line.text);
-            if (!s) continue;
-            // Place each line by its measured position in canvas units; the pixel-size font's
-            // own width is centred on it so that alignment holds at every density.
+            // Drawn from the same layout that measured it, at the density's pixel size, so the
+            // drawn line is the measured one scaled.
+            const TextLayout tl(_font, line.text, _bold);
             float lx = GUTTER;
-            const float lw = static_cast<float>(s->w) / scale;
-            if (_hAlign == HAlign::Center) lx = GUTTER + (innerW - lw) / 2;
-            if (_hAlign == HAlign::Right) lx = GUTTER + innerW - lw;
-            const float ly = _textBounds.y + _lineHeight * static_cast<float>(i);
-            SDL_Rect dst{static_cast<int>(std::lround(lx * scale)),
-                         static_cast<int>(std::lround(ly * scale)), s->w, s->h};
-            SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);  // keep straight alpha
-            SDL_BlitSurface(s, nullptr, canvas, &dst);
-            SDL_FreeSurface(s);
+            if (_hAlign == HAlign::Center) lx = GUTTER + (innerW - line.width) / 2;
+            if (_hAlign == HAlign::Right) lx = GUTTER + innerW - line.width;
+            const float baseline = _textBounds.y + _lineHeight * static_cast<float>(i) + _ascent;
+            tl.draw(static_cast<std::uint32_t*>(canvas->pixels), canvas->w, canvas->h,
+                    canvas->pitch / 4, lx * scale, baseline * scale,
+                    static_cast<float>(_usedSize) * scale);
         }
+        SDL_UnlockSurface(canvas);
         _cache = std::make_shared<TextureData>(canvas);
     }
     if (!_cache) return;

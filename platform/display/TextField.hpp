@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/display/DisplayObject.hpp"
@@ -68,6 +69,8 @@ private:
     void invalidate();
     void layout();
     std::vector<Line> wrap(int pixelSize, float maxWidth, bool wrapLines) const;
+    // The shaped width of a line per unit of font size, remembered until the text changes.
+    float widthEm(const std::string& line) const;
 
     std::string _text, _font;
     float _size;
@@ -84,6 +87,8 @@ private:
     int _usedSize = 0;
     std::vector<Line> _lines;
     float _lineHeight = 0;
+    float _ascent = 0;
+    mutable std::unordered_map<std::string, float> _widths;
     Rect _textBounds;
 
     // Rendered cache.

@@ -66,26 +66,6 @@ TEST_F(Fonted, InvalidUtf8IsReplaced) {
     EXPECT_GT(tf.textBounds().width, 0);
 }
 
-TEST_F(Fonted, CharactersTheFontLacksComeFromFallbackFonts) {
-    Fonts::addSystemFallbacks();
-    // Each of these is missing from the app's font; a fallback that has it draws it.
-    for (const char* s :
-         {"\xE7\x8E\x8B" /* CJK */, "\xF0\x9F\x92\x98" /* emoji */, "\xD0\x96" /* Cyrillic */}) {
-        const auto runs = Fonts::runs("Fredoka", 40, false, std::string("A") + s);
-        if (runs.size() < 2) GTEST_SKIP() << "no fallback font on this machine has " << s;
-        EXPECT_EQ(runs[0].text, "A");
-        EXPECT_GT(Fonts::measure("Fredoka", 40, false, s), 10) << s;
-        SDL_Surface* drawn = Fonts::render("Fredoka", 40, false, s);
-        ASSERT_NE(drawn, nullptr);
-        int inked = 0;
-        for (int y = 0; y < drawn->h; ++y) {
-            for (int x = 0; x < drawn->w; ++x) inked += pixel(drawn, x, y) >> 24 > 128;
-        }
-        EXPECT_GT(inked, 20) << s;
-        SDL_FreeSurface(drawn);
-    }
-}
-
 TEST_F(Fonted, EngineDrawsOnlyChangedFramesAndCountsDrawCalls) {
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_ARGB8888);

@@ -1,0 +1,73 @@
+// One font file opened for shaping (HarfBuzz, in font units) and for drawing (FreeType, glyph
+// bitmaps cached per pixel size). Private to the display library: nothing outside it sees these
+// types.
+#pragma once
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <hb.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace pf {
+
+class FontFace {
+public:
+    // From a file (opened lazily by open()) or from bytes in memory (opened at once).
+    FontFace(std::string path, int index);
+    FontFace(std::shared_ptr<const std::string> bytes, std::string label);
+    ~FontFace();
+    FontFace(const FontFace&) = delete;
+    FontFace& operator=(const FontFace&) = delete;
+
+    // Opens the font on first use; false (and a log line, once) when it cannot be read.
+    bool open();
+    bool isOpen() const { return _ft != nullptr; }
+    const std::string& label() const { return _label; }
+
+    bool hasChar(char32_t cp);
+    hb_font_t* hbFont() { return _hb; }
+    // Metrics per unit of font size (em).
+    float ascent() const { return _ascent; }
+    float descent() const { return _descent; }
+    float lineHeight() const { return _height; }
+    float emFromUnits(hb_position_t v) const { return static_cast<float>(v) / _upem; }
+    // Whether the missing-glyph (.notdef) has an outline to show.
+    bool drawsNotdef();
+    bool colour() const { return _colour; }
+
+    // A glyph's coverage (or colour) bitmap at a pixel size: straight-alpha ARGB pixels, with
+    // the offset of its top-left corner from the pen on the baseline (y down).
+    struct Bitmap {
+        int width = 0, height = 0, left = 0, top = 0;
+        std::vector<std::uint32_t> argb;
+    };
+    const Bitmap& glyph(std::uint32_t glyphId, float pixelSize, bool bold);
+
+    // What the font costs: the file's size, and the bytes of its cached glyph bitmaps.
+    std::size_t fileBytes() const { return _fileBytes; }
+    std::size_t cacheBytes() const { return _cacheBytes; }
+
+private:
+    bool finishOpen();
+
+    std::string _path, _label;
+    int _index = 0;
+    std::shared_ptr<const std::string> _bytes;
+    bool _tried = false;
+    FT_Face _ft = nullptr;
+    hb_blob_t* _blob = nullptr;
+    hb_face_t* _hbFace = nullptr;
+    hb_font_t* _hb = nullptr;
+    float _upem = 1000, _ascent = 0.8f, _descent = 0.2f, _height = 1.2f;
+    bool _colour = false;
+    int _notdef = -1;  // unknown
+    std::size_t _fileBytes = 0, _cacheBytes = 0;
+    std::unordered_map<std::uint64_t, Bitmap> _cache;
+};
+
+}  // namespace pf
