@@ -129,7 +129,7 @@ bool Driver::parseLine(int number, const std::string& raw, std::vector<Line>& ou
     } else if (verb == "type") {
         // Any text, also empty.
     } else if (verb == "key") {
-        if (args != "back") return bad("only the back key is known");
+        if (args != "back" && args != "backspace") return bad("key needs back or backspace");
     } else if (verb == "screenshot" || verb == "dump") {
         if (args.empty()) return bad(verb + " needs a file name");
     } else if (verb == "expect") {
@@ -305,8 +305,9 @@ bool Driver::execute(const Line& line, int& status) {
         SDL_Event ev{};
         ev.type = SDL_KEYDOWN;
         ev.key.state = SDL_PRESSED;
-        ev.key.keysym.sym = SDLK_AC_BACK;
-        ev.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+        const bool back = line.args == "back";
+        ev.key.keysym.sym = back ? SDLK_AC_BACK : SDLK_BACKSPACE;
+        ev.key.keysym.scancode = back ? SDL_SCANCODE_AC_BACK : SDL_SCANCODE_BACKSPACE;
         SDL_PushEvent(&ev);
         frames(1);
     } else if (line.verb == "lifecycle") {

@@ -77,11 +77,15 @@ protected:
 // The intake on the desktop camera and gallery, with what it reports.
 struct Intake {
     Intake() : intake(220, 260, pf::Camera::create(), pf::Gallery::create()) {
-        intake.onPicture = [this](std::shared_ptr<const pf::Raster> r) { pictures.push_back(r); };
+        intake.onPicture = [this](int slot, std::shared_ptr<const pf::Raster> r) {
+            pictures.push_back(r);
+            slots.push_back(slot);
+        };
         intake.onRefused = [this] { ++refusals; };
     }
     PictureIntake intake;
     std::vector<std::shared_ptr<const pf::Raster>> pictures;
+    std::vector<int> slots;
     int refusals = 0;
 };
 
@@ -270,4 +274,39 @@ TEST_F(MediaSources, AStoppedIntakeReportsNothingMore) {
     settle();
     EXPECT_TRUE(in.pictures.empty());
     EXPECT_EQ(logCount("completeHandler"), 0);
+}
+
+TEST_F(MediaSources, EachIntakeFillsItsOwnSlotAndANewerOneForASlotReplacesTheOlder) {
+    Intake in;
+    // Both slots under way at once (the device answers each request between frames): each
+    // gets its own picture, and a cancelled capture for the first slot leaves its pick alone.
+    auto& queue = pf::MainThreadQueue::instance();
+    ASSERT_TRUE(command("gallery", kPictures + "orientation-6.jpg"));
+    in.intake.selectFromGallery(0);
+    queue.drain();
+    ASSERT_TRUE(command("camera", kPictures + "picture.png"));
+    in.intake.takePhotoWithCam(1);
+    queue.drain();
+    ASSERT_TRUE(command("camera", "cancel"));
+    in.intake.takePhotoWithCam(0);
+    queue.drain();
+    settle();
+    ASSERT_EQ(in.slots.size(), 2u);
+    for (std::size_t i = 0; i < in.slots.size(); ++i) {
+        // orientation-6 is 195 × 260 once upright, the PNG 220 × 165.
+        EXPECT_EQ(in.pictures[i]->height(), in.slots[i] == 0 ? 260 : 165) << i;
+    }
+    EXPECT_NE(in.slots[0], in.slots[1]);
+
+    // Two picks for one slot before the first is done: only the newer one lands.
+    in.pictures.clear();
+    in.slots.clear();
+    ASSERT_TRUE(command("gallery", kPictures + "orientation-6.jpg"));
+    in.intake.selectFromGallery(1);
+    queue.drain();
+    ASSERT_TRUE(command("gallery", kPictures + "picture.png"));
+    in.intake.selectFromGallery(1);
+    settle();
+    ASSERT_EQ(in.slots, std::vector<int>{1});
+    EXPECT_EQ(in.pictures[0]->height(), 165);
 }

@@ -96,17 +96,25 @@ TEST_F(PalmScreen, LaysOutFromTheBottomWithoutOverlapsOnPhonesAndTablets) {
         EXPECT_FLOAT_EQ(test.y + test.height, back.y - 25);
         EXPECT_FLOAT_EQ(v.testBtnTf()->y(), test.y);
 
-        // The gap rule, with the container at rest.
+        // The gap rule, with the container at rest: three equal gaps, or on a short canvas a
+        // middle gap that holds the labels and the comment below the settled heart at the low
+        // point of its swing, and two equal outer gaps.
         const float contH = v.animCont()->height() / v.animCont()->scaleY() * float(v.defScale());
         const float contW = v.animCont()->width() / v.animCont()->scaleX() * float(v.defScale());
+        auto middleFor = [&](float height) {
+            return static_cast<int>(std::ceil(40 + 25 + 50 - 0.3f * height));
+        };
         auto gapFor = [&](float height) {
-            return static_cast<int>((test.y - 150 - height - 260) / 3);
+            if (c.heart != Heart::Shrinks)
+                return static_cast<int>((test.y - 150 - height - 260) / 3);
+            return static_cast<int>((test.y - 150 - height - 260 - middleFor(height)) / 2);
         };
         const int gap = static_cast<int>(std::lround(v.defAnimContY() - 150));
         EXPECT_EQ(gap, gapFor(contH));
+        const int middle = c.heart == Heart::Shrinks ? middleFor(contH) : gap;
         const pf::Rect left = v.leftPalmNode()->getBounds(nullptr),
                        right = v.rightPalmNode()->getBounds(nullptr);
-        EXPECT_NEAR(left.y, v.defAnimContY() + contH + gap, 1e-3);
+        EXPECT_NEAR(left.y, v.defAnimContY() + contH + middle, 1e-3);
         EXPECT_NEAR(left.x + left.width / 2, 144, 1e-3);
         EXPECT_NEAR(right.x + right.width / 2, 576, 1e-3);
         EXPECT_FLOAT_EQ(right.y, left.y);
@@ -123,8 +131,10 @@ TEST_F(PalmScreen, LaysOutFromTheBottomWithoutOverlapsOnPhonesAndTablets) {
                 EXPECT_TRUE(gap <= 45 || contW * 1.1f > 720) << gap;
                 break;
             case Heart::Shrinks:
+                // Shrunk until the outer gaps keep the slots' frames off the Test button.
                 EXPECT_LT(v.defScale(), 1);
-                EXPECT_LT(gapFor(contH * 1.1f), 0);
+                EXPECT_GE(gap, 5);
+                EXPECT_LT(gapFor(contH * 1.1f), 5);
                 break;
         }
         // Nothing overlaps, top to bottom, and nothing leaves the canvas.
@@ -138,6 +148,36 @@ TEST_F(PalmScreen, LaysOutFromTheBottomWithoutOverlapsOnPhonesAndTablets) {
             EXPECT_GE(b.x, -1e-3) << child->name();
             EXPECT_LE(b.x + b.width, 720 + 1e-3) << child->name();
             EXPECT_LE(b.y + b.height, H) << child->name();
+        }
+    }
+}
+
+TEST_F(PalmScreen, TheResultKeepsTheCommentClearOfTheSwingingHeartAndTheLabels) {
+    auto overlap = [](const pf::Rect& a, const pf::Rect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+               b.y < a.y + a.height;
+    };
+    for (const char* menuButton : {"palmBtn", "cameraBtn"}) {
+        for (const auto& [w, h] : {std::pair{1080, 1920}, {1080, 2340}, {1536, 2048}}) {
+            SCOPED_TRACE(std::string(menuButton) + " " + std::to_string(w) + "x" +
+                         std::to_string(h));
+            start(w, h);
+            auto& v = f->open(menuButton);
+            f->pick("_leftPalmNode", "orientation-1.jpg");
+            f->pick("_rightPalmNode", "orientation-3.jpg");
+            f->pressTest();
+            f->until([&] { return v.isCompleted(); }, "the result");
+            const pf::Rect comment = v.commentTf()->getBounds(nullptr);
+            const float labelsTop = v.yourPhotoTf()->getBounds(nullptr).y;
+            EXPECT_LE(comment.y + comment.height, labelsTop + 1e-3);
+            EXPECT_LE(labelsTop + v.yourPhotoTf()->height(), v.leftFrame()->y() + 1e-3);
+            // A whole swing, down and back.
+            for (int i = 0; i < 2 * 60; ++i) {
+                frames(1);
+                const pf::Rect heart = v.animCont()->getBounds(nullptr);
+                ASSERT_FALSE(overlap(heart, comment))
+                    << "heart " << heart.y << "+" << heart.height << ", comment " << comment.y;
+            }
         }
     }
 }

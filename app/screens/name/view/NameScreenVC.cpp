@@ -338,10 +338,14 @@ void NameScreenVC::onTestClicked() {
     }
     const std::string& upper = _yourNameInput->text();
     const std::string& lower = _theirNameInput->text();
-    _lastPerc = Matcher::instance().matchNamesAndGetPercentage(upper, lower);
+    const std::int32_t perc = Matcher::instance().matchNamesAndGetPercentage(upper, lower);
     if (upper.empty()) blink(_yourNamePrompt, MISSING_NAME_BLINKS, {});
     if (lower.empty()) blink(_theirNamePrompt, MISSING_NAME_BLINKS, {});
-    if (_lastPerc > 0) startAnalysing();
+    // A press with a name missing only blinks: a sequence under way keeps its percentage.
+    if (perc > 0) {
+        _lastPerc = perc;
+        startAnalysing();
+    }
 }
 
 void NameScreenVC::startAnalysing() {

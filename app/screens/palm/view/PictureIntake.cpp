@@ -35,19 +35,28 @@ pf::Raster PictureIntake::reduceToFit(const pf::Raster& picture, double boxWidth
 }
 
 bool PictureIntake::busy() const {
-    return (_reader && _reader->loading()) || (_decoder && _decoder->loading());
+    for (const auto& [slot, job] : _jobs) {
+        if (job.reader->loading() || job.decoder->loading()) return true;
+    }
+    return false;
 }
 
-void PictureIntake::takePhotoWithCam() {
+void PictureIntake::takePhotoWithCam(int slot) {
     if (!_camera || !_camera->isSupported()) {
         pf::log("Camera interface is not supported.");
         return;
     }
     pf::log("Initializing camera...");
+    _cameraSlot = slot;
     if (_cameraSubs.empty()) {
         _cameraSubs.push_back(
             _camera->addEventListener(pf::MediaEvent::COMPLETE, [this](pf::Event& e) {
-                if (auto* media = e.as<pf::MediaEvent>()) onCameraComplete(media->item());
+                auto* media = e.as<pf::MediaEvent>();
+                if (!media) return;
+                // Taken out first: this runs inside one of them.
+                auto subs = std::move(_cameraSubs);
+                _cameraSubs.clear();
+                start(_cameraSlot, media->item());
             }));
         // Cancel and error leave the listeners in place for the next capture.
         _cameraSubs.push_back(_camera->addEventListener(
@@ -58,30 +67,20 @@ void PictureIntake::takePhotoWithCam() {
     _camera->launch("image");
 }
 
-void PictureIntake::onCameraComplete(const pf::MediaItem& item) {
-    // Taken out first: this runs inside one of them.
-    auto subs = std::move(_cameraSubs);
-    _cameraSubs.clear();
-    _item = item;
-    _decoder = std::make_unique<pf::PictureDecoder>();
-    startReading();
-}
-
-void PictureIntake::selectFromGallery() {
+void PictureIntake::selectFromGallery(int slot) {
     if (!_gallery || !_gallery->isSupported()) {
         pf::log("Browsing in camera roll is not supported.");
         return;
     }
     pf::log("Browsing for image...");
-    _decoder = std::make_unique<pf::PictureDecoder>();
+    _gallerySlot = slot;
     if (_gallerySubs.empty()) {
         _gallerySubs.push_back(
             _gallery->addEventListener(pf::MediaEvent::SELECT, [this](pf::Event& e) {
                 auto* media = e.as<pf::MediaEvent>();
                 if (!media) return;
-                _item = media->item();
-                pf::log("---- " + _item->url);
-                startReading();
+                pf::log("---- " + media->item().url);
+                start(_gallerySlot, media->item());
             }));
         _gallerySubs.push_back(_gallery->addEventListener(
             pf::MediaEvent::CANCEL, [](pf::Event&) { pf::log("ERROOOROROROROROROORO"); }));
@@ -89,18 +88,23 @@ void PictureIntake::selectFromGallery() {
     _gallery->browseForImage();
 }
 
-void PictureIntake::startReading() {
-    if (!_item) return;
-    if (!_decoder) _decoder = std::make_unique<pf::PictureDecoder>();
-    _reader = std::make_unique<pf::ExifReader>();
-    _reader->load(_item->url, [this] { onExifRead(); });
+void PictureIntake::start(int slot, const pf::MediaItem& item) {
+    _item = item;
+    // Replacing the slot's job drops the completions of the one under way.
+    Job& job = _jobs[slot];
+    job.item = item;
+    job.decoder = std::make_unique<pf::PictureDecoder>();
+    job.reader = std::make_unique<pf::ExifReader>();
+    job.reader->load(item.url, [this, slot] { onExifRead(slot); });
 }
 
-void PictureIntake::onExifRead() {
+void PictureIntake::onExifRead(int slot) {
     pf::log("completeHandler");
-    if (!_item || !_reader || !_decoder) return;
-    const bool jpg = isJpgType(_item->type);
-    const std::optional<pf::ExifIfdSet> ifds = _reader->ifds();
+    auto it = _jobs.find(slot);
+    if (it == _jobs.end()) return;
+    Job& job = it->second;
+    const bool jpg = isJpgType(job.item.type);
+    const std::optional<pf::ExifIfdSet> ifds = job.reader->ifds();
     const bool refused = jpg && ExifUtils::getEyeOrientedAngle(ifds) == ExifUtils::UNREADABLE_ANGLE;
     const std::uint32_t o = jpg ? ExifUtils::orientation(ifds) : 0;
     const bool quarterTurn = o == ExifUtils::PORTRAIT || o == ExifUtils::PORTRAIT_REVERSE;
@@ -119,39 +123,41 @@ void PictureIntake::onExifRead() {
         if (jpg) decoded = ExifUtils::getEyeOrientedBitmap(decoded, ifds);
         return reduceToFit(decoded, slotW, slotH);
     };
-    _decoder->load(
-        *_item, options, std::move(process),
-        [this](std::shared_ptr<const pf::Raster> reduced) { onDecoded(reduced); },
-        [this](pf::PictureDecoder::Failure) {
+    job.decoder->load(
+        job.item, options, std::move(process),
+        [this, slot](std::shared_ptr<const pf::Raster> reduced) { onDecoded(slot, reduced); },
+        [name = job.item.name](pf::PictureDecoder::Failure) {
             // A file that cannot be read or decoded leaves the slot as it was, without a message.
-            pf::log("PictureIntake: cannot use " +
-                    (_item ? _item->name : std::string("the picture")));
+            pf::log("PictureIntake: cannot use " + name);
         });
 }
 
-void PictureIntake::onDecoded(const std::shared_ptr<const pf::Raster>& reduced) {
-    if (!_item || !_reader) return;
-    pf::log("contentLoadedHandler " + _item->mediaType + " -- " + _item->name + " -- " +
-            _item->type);
-    const auto at = _item->type.find("jpg");
+void PictureIntake::onDecoded(int slot, const std::shared_ptr<const pf::Raster>& reduced) {
+    auto it = _jobs.find(slot);
+    if (it == _jobs.end()) return;
+    // The job is done: its item and IFDs are kept for the lines below.
+    const Job job = std::move(it->second);
+    _jobs.erase(it);
+    pf::log("contentLoadedHandler " + job.item.mediaType + " -- " + job.item.name + " -- " +
+            job.item.type);
+    const auto at = job.item.type.find("jpg");
     pf::log(at == std::string::npos ? "-1" : std::to_string(at));
-    if (isJpgType(_item->type) &&
-        ExifUtils::getEyeOrientedAngle(_reader->ifds()) == ExifUtils::UNREADABLE_ANGLE) {
+    if (isJpgType(job.item.type) &&
+        ExifUtils::getEyeOrientedAngle(job.reader->ifds()) == ExifUtils::UNREADABLE_ANGLE) {
         if (onRefused) onRefused();
         return;
     }
     if (!reduced || reduced->empty()) {
-        pf::log("PictureIntake: " + _item->name + " is too thin to show");
+        pf::log("PictureIntake: " + job.item.name + " is too thin to show");
         return;
     }
-    if (onPicture) onPicture(reduced);
+    if (onPicture) onPicture(slot, reduced);
 }
 
 void PictureIntake::stop() {
     _cameraSubs.clear();
     _gallerySubs.clear();
-    _reader.reset();
-    _decoder.reset();
+    _jobs.clear();
     onPicture = nullptr;
     onRefused = nullptr;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,17 +29,18 @@ public:
     PictureIntake(const PictureIntake&) = delete;
     PictureIntake& operator=(const PictureIntake&) = delete;
 
-    // The reduced picture of a finished intake.
-    std::function<void(std::shared_ptr<const pf::Raster>)> onPicture;
+    // The reduced picture of a finished intake, for the slot it was started for.
+    std::function<void(int slot, std::shared_ptr<const pf::Raster>)> onPicture;
     // A picture that cannot be taken: a "jpg" file without usable EXIF data, a file that
     // cannot be read or decoded, or a picture over the size caps.
     std::function<void()> onRefused;
 
     // Both return at once; the rest follows on the camera's, the gallery's, the reader's and
-    // the decoder's completions.
-    void takePhotoWithCam();
-    void selectFromGallery();
-    // Stops listening and drops the intake under way (the screen is leaving).
+    // the decoder's completions. Each intake fills the slot it was started for, whatever is
+    // tapped meanwhile; a newer intake for a slot replaces one for it still under way.
+    void takePhotoWithCam(int slot = 0);
+    void selectFromGallery(int slot = 0);
+    // Stops listening and drops every intake under way (the screen is leaving).
     void stop();
 
     // The picture shrunk or enlarged to fit the box whole, proportions kept, drawn with
@@ -54,17 +56,23 @@ public:
     bool busy() const;
 
 private:
-    void onCameraComplete(const pf::MediaItem& item);
-    void startReading();
-    void onExifRead();
-    void onDecoded(const std::shared_ptr<const pf::Raster>& reduced);
+    // The reading and decoding of one picture, made afresh for each capture or pick.
+    struct Job {
+        pf::MediaItem item;
+        std::unique_ptr<pf::ExifReader> reader;
+        std::unique_ptr<pf::PictureDecoder> decoder;
+    };
+
+    void start(int slot, const pf::MediaItem& item);
+    void onExifRead(int slot);
+    void onDecoded(int slot, const std::shared_ptr<const pf::Raster>& reduced);
 
     double _slotWidth, _slotHeight;
     std::shared_ptr<pf::Camera> _camera;
     std::shared_ptr<pf::Gallery> _gallery;
     std::vector<pf::Subscription> _cameraSubs, _gallerySubs;
+    // The slots the camera's and the gallery's answers are for.
+    int _cameraSlot = 0, _gallerySlot = 0;
     std::optional<pf::MediaItem> _item;
-    // Made afresh for each capture or pick.
-    std::unique_ptr<pf::ExifReader> _reader;
-    std::unique_ptr<pf::PictureDecoder> _decoder;
+    std::map<int, Job> _jobs;
 };

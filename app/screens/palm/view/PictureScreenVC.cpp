@@ -1,5 +1,6 @@
 #include "app/screens/palm/view/PictureScreenVC.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <utility>
@@ -122,7 +123,7 @@ void PictureScreenVC::build(const std::shared_ptr<IAssetModel>& assetModel) {
     _animCont->addChild(_fbBtn);
     addChild(_animCont);
 
-    _commentTf = makeText(W - 30, 50, "", 70, "_commentTf");
+    _commentTf = makeText(W - 30, COMMENT_HEIGHT, "", 70, "_commentTf");
     _commentTf->setX(15);
     _commentTf->setAlpha(0);
     addChild(_commentTf);
@@ -179,8 +180,8 @@ void PictureScreenVC::build(const std::shared_ptr<IAssetModel>& assetModel) {
 
     _intake =
         std::make_unique<PictureIntake>(slotW, slotH, pf::Camera::create(), pf::Gallery::create());
-    _intake->onPicture = [this](std::shared_ptr<const pf::Raster> reduced) {
-        showMedia(std::move(reduced));
+    _intake->onPicture = [this](int slot, std::shared_ptr<const pf::Raster> reduced) {
+        showMedia(slot == 0, std::move(reduced));
     };
     _intake->onRefused = [this] { dispatchEventWith(_kind.events.imageNotSupported); };
 }
@@ -198,16 +199,12 @@ void PictureScreenVC::layout() {
     _animCont->setX(W / 2);
 
     // The heart grows in steps of 10 % while the three gaps around it and the slots are wider
-    // than the threshold. The heart is already 560 units wide and 500 high, so two limits keep
-    // the screen usable: it never grows past the canvas width (tall screens), and on a short
-    // canvas it shrinks in the same steps until the gaps are no longer negative, so that it
-    // stays clear of the header, the slots and the Test button (tablets). A container with
-    // no height can do neither.
+    // than the threshold, but never past the canvas width (tall screens). A container with no
+    // height cannot grow.
     const float headerBottom = _headerTf->y() + _headerTf->height();
     const float slotH = _leftPalmNode->height();
-    auto gapNow = [&] {
-        return static_cast<int>((_testBtn->y() - headerBottom - _animCont->height() - slotH) / 3);
-    };
+    const float room = _testBtn->y() - headerBottom - slotH;
+    auto gapNow = [&] { return static_cast<int>((room - _animCont->height()) / 3); };
     auto scaleBy = [&](float factor) {
         _animCont->setScaleX(_animCont->scaleX() * factor);
         _animCont->setScaleY(_animCont->scaleY() * factor);
@@ -217,15 +214,32 @@ void PictureScreenVC::layout() {
         scaleBy(1.1f);
         gap = gapNow();
     }
-    while (gap < 0 && _animCont->height() > 1) {
-        scaleBy(1 / 1.1f);
-        gap = gapNow();
+    // Between the heart and the slots the result needs the labels and, below the settled heart
+    // at the low point of its swing, the comment. Where equal gaps leave less (short canvases,
+    // tablets), the middle gap takes what the result needs, the two others share the rest, and
+    // the heart shrinks in the same steps until they keep the slots' frames off the Test button.
+    auto middleNeeded = [&] {
+        return LABEL_RAISE + SWING + COMMENT_HEIGHT -
+               static_cast<float>(1 - SETTLED_SCALE) * _animCont->height();
+    };
+    int top = gap, middle = gap;
+    if (gap < 0 || static_cast<float>(gap) < middleNeeded()) {
+        auto outerNow = [&] {
+            middle = static_cast<int>(std::ceil(middleNeeded()));
+            return static_cast<int>((room - _animCont->height() - static_cast<float>(middle)) / 2);
+        };
+        top = outerNow();
+        while (top < FRAME_BORDER && _animCont->height() > 1) {
+            scaleBy(1 / 1.1f);
+            top = outerNow();
+        }
     }
     _defScale = _animCont->scaleX();
 
-    _animCont->setY(headerBottom + static_cast<float>(gap));
+    _animCont->setY(headerBottom + static_cast<float>(top));
     _defAnimContY = _animCont->y();
-    const float slotY = _animCont->y() + _animCont->height() + slotH / 2 + static_cast<float>(gap);
+    const float slotY =
+        _animCont->y() + _animCont->height() + slotH / 2 + static_cast<float>(middle);
     _leftPalmNode->setY(slotY);
     _rightPalmNode->setY(slotY);
     const float labelY = slotY - slotH / 2 - LABEL_RAISE;
@@ -262,16 +276,19 @@ void PictureScreenVC::onSlotTapped(bool left) {
 }
 
 void PictureScreenVC::takePhotoWithCam() {
-    if (_intake) _intake->takePhotoWithCam();
+    if (_intake) _intake->takePhotoWithCam(_isLeftImage ? 0 : 1);
 }
 
 void PictureScreenVC::selectFromGallery() {
-    if (_intake) _intake->selectFromGallery();
+    if (_intake) _intake->selectFromGallery(_isLeftImage ? 0 : 1);
 }
 
 void PictureScreenVC::showMedia(std::shared_ptr<const pf::Raster> reduced) {
+    showMedia(_isLeftImage, std::move(reduced));
+}
+
+void PictureScreenVC::showMedia(bool left, std::shared_ptr<const pf::Raster> reduced) {
     if (!reduced || reduced->empty() || !_leftPalmNode) return;
-    const bool left = _isLeftImage;
     auto& slot = left ? _leftPalmNode : _rightPalmNode;
     auto& image = left ? _leftImage : _rightImage;
     auto& frame = left ? _leftFrame : _rightFrame;
@@ -396,7 +413,7 @@ void PictureScreenVC::onCountUpdate() {
 }
 
 void PictureScreenVC::settle() {
-    const double to = 0.7 * _defScale;
+    const double to = SETTLED_SCALE * _defScale;
     auto& j = juggler();
     j.tween(pf::owner(this), pf::props::scaleX(_animCont), to, SHRINK_TIME, linear());
     j.tween(pf::owner(this), pf::props::scaleY(_animCont), to, SHRINK_TIME,
@@ -411,8 +428,11 @@ void PictureScreenVC::showResult() {
     _fastBackground = false;
 
     _commentTf->setText(Matcher::instance().getTextByPercentage(_lastPerc));
+    // Midway between the heart and the labels, but never where the swinging heart reaches.
     const float contBottom = _animCont->y() + _animCont->height();
-    _commentTf->setY(contBottom + (_yourPhotoTf->y() - contBottom - _commentTf->height()) / 2);
+    const float lowestBottom = static_cast<float>(_defAnimContY) + SWING + _animCont->height();
+    _commentTf->setY(std::max(
+        contBottom + (_yourPhotoTf->y() - contBottom - _commentTf->height()) / 2, lowestBottom));
     auto& j = juggler();
     j.tween(pf::owner(this), pf::props::alpha(_commentTf), 1, 0.3);
     j.tween(pf::owner(this), pf::props::alpha(_fbBtn), 1, 0.5);

@@ -50,6 +50,8 @@ public:
     static constexpr double COUNT_TIME = 2;
     static constexpr double SHRINK_TIME = 0.7;
     static constexpr float FRAME_BORDER = 5;
+    static constexpr float COMMENT_HEIGHT = 50;
+    static constexpr double SETTLED_SCALE = 0.7;
 
     // What the share control asks of the service library's social model. Replaceable, so that
     // a test can stand in for it.
@@ -66,12 +68,14 @@ public:
     void initialize(const std::shared_ptr<IAssetModel>& assetModel);
     // The advert pause is over: count the percentage up on the heart.
     void onResumeResult();
-    // The picture intake into the slot named by the last slot tap.
+    // The picture intake into the slot named by the last slot tap; its picture lands there
+    // whatever is tapped while it is under way.
     void takePhotoWithCam();
     void selectFromGallery();
-    // Puts a reduced picture into the slot named by the last slot tap, with its white frame,
-    // in place of what the slot showed.
+    // Puts a reduced picture into a slot (by default the one named by the last slot tap), with
+    // its white frame, in place of what the slot showed.
     void showMedia(std::shared_ptr<const pf::Raster> picture);
+    void showMedia(bool left, std::shared_ptr<const pf::Raster> picture);
     // Stops the heart and every tween and intake of the screen, and leaves.
     void didExitScene() override;
 
