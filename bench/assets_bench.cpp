@@ -54,10 +54,19 @@ int main() {
         return 1;
     }
 
-    const auto png = pf::Files::readInstallFile("permanentassets/permanentassets.png");
-    const auto raster = png ? pf::PngCodec::decodePng(*png) : std::nullopt;
-    const auto bytes = std::filesystem::file_size(std::string(CUPIDORE_SOURCE_ASSETS) +
-                                                  "/permanentassets/permanentassets.png");
+    // The atlas pages: their pixels and bytes together.
+    int pages = 0;
+    std::uint64_t pixels = 0;
+    std::uintmax_t bytes = 0;
+    for (const auto& f : pf::Files::listInstallDir("permanentassets")) {
+        if (f.size() < 4 || f.compare(f.size() - 4, 4, ".png") != 0) continue;
+        const auto png = pf::Files::readInstallFile("permanentassets/" + f);
+        const auto raster = png ? pf::PngCodec::decodePng(*png) : std::nullopt;
+        if (!raster) continue;
+        ++pages;
+        pixels += static_cast<std::uint64_t>(raster->width()) * raster->height();
+        bytes += png->size();
+    }
 
     // A dozen pictures over the running app.
     auto game = std::static_pointer_cast<Game>(engine.root());
@@ -82,9 +91,9 @@ int main() {
         loaded, firstFrame, loaded / firstFrame);
     std::printf("start to \"apiManagerInitialised\": %.1f ms (before the pictures: %s)\n", hubReady,
                 hubReady <= loaded ? "yes" : "no");
-    if (raster) {
-        std::printf("atlas: %d x %d pixels, %ju bytes\n", raster->width(), raster->height(),
-                    static_cast<std::uintmax_t>(bytes));
+    if (pages > 0) {
+        std::printf("atlas: %d pages, %ju pixels, %ju bytes\n", pages,
+                    static_cast<std::uintmax_t>(pixels), bytes);
     }
     std::printf("a dozen pictures over the background: %d draw calls in %d texture batches\n",
                 engine.lastDrawCalls(), engine.lastBatches());
