@@ -256,12 +256,14 @@ bool Driver::execute(const Line& line, int& status) {
         parseNumber(w[0], &s);
         frames(static_cast<int>(std::lround(s / Device::FIXED_STEP)));
     } else if (line.verb == "settle") {
+        // The clock stands still while the workers finish, so that a run does not depend on
+        // how fast they are: completions are taken as they come, between frames.
         const auto start = std::chrono::steady_clock::now();
         frames(1);
-        while (MainThreadQueue::instance().pendingWork() > 0 && !_device.exitRequested() &&
+        auto& queue = MainThreadQueue::instance();
+        while ((queue.pendingWork() > 0 || queue.size() > 0) && !_device.exitRequested() &&
                std::chrono::steady_clock::now() - start < std::chrono::seconds(15)) {
-            frames(1);
-            if (_device.headless()) SDL_Delay(1);
+            if (queue.drain() == 0) SDL_Delay(1);
         }
         frames(1);
     } else if (line.verb == "tap") {
