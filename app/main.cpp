@@ -133,7 +133,10 @@ int main(int argc, char** argv) {
 
     pf::Log::setCapture(!opt.script.empty());
     if (!opt.log.empty()) pf::Log::setFile(opt.log);
-    if (opt.seed) pf::Random::instance().seed(*opt.seed);
+    // Without --seed every launch differs; the seed is logged so that a run can be replayed.
+    const std::uint64_t seed = opt.seed ? *opt.seed : pf::Random::entropySeed();
+    pf::Random::instance().seed(seed);
+    if (!opt.seed) pf::log("Random seed: " + std::to_string(seed));
 
     const std::string assets = findAssets(opt);
     if (!std::filesystem::is_directory(assets)) {

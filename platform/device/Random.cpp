@@ -1,10 +1,23 @@
 #include "platform/device/Random.hpp"
 
+#include <chrono>
+
 namespace pf {
 
 Random& Random::instance() {
     static Random r;
     return r;
+}
+
+std::uint64_t Random::entropySeed() {
+    try {
+        std::random_device device;
+        return (static_cast<std::uint64_t>(device()) << 32) ^ device();
+    } catch (...) {
+        // No entropy source: the clock still differs from launch to launch.
+        return static_cast<std::uint64_t>(
+            std::chrono::high_resolution_clock::now().time_since_epoch().count());
+    }
 }
 
 double Random::next() {

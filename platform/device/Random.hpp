@@ -1,5 +1,5 @@
-// The app's one random source. Seedable, so that a headless run with the same seed and
-// script is the same every time.
+// The app's one random source. It starts from the system's entropy, so every launch differs;
+// seeded (--seed), a headless run with the same script is the same every time.
 #pragma once
 
 #include <cstdint>
@@ -15,9 +15,12 @@ public:
     double next();
     // Uniform whole number in [0, n); 0 when n is 0.
     std::uint32_t below(std::uint32_t n);
+    // A seed drawn from the system's entropy.
+    static std::uint64_t entropySeed();
 
 private:
-    std::mt19937_64 _engine{0x5EEDu};
+    Random() : _engine(entropySeed()) {}
+    std::mt19937_64 _engine;
 };
 
 }  // namespace pf
