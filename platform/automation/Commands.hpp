@@ -10,7 +10,10 @@ namespace pf::automation {
 
 struct CommandOutcome {
     bool ok = true;
-    std::string message;  // why it failed (bad arguments), for the driver's error line
+    std::string message;  // why it failed, for the driver's error line
+    // The line was sound but the run did not hold what it expects (an advert to close):
+    // a failed expectation, not a bad script.
+    bool expectationFailed = false;
 };
 
 using CommandHandler = std::function<CommandOutcome(const std::string& args)>;

@@ -342,7 +342,7 @@ bool Driver::execute(const Line& line, int& status) {
         const automation::CommandOutcome o = (*h)(line.args);
         if (!o.ok) {
             std::cerr << "line " << line.number << ": " << o.message << ": " << line.raw << '\n';
-            status = BadScript;
+            status = o.expectationFailed ? ExpectationFailed : BadScript;
             return false;
         }
         frames(1);

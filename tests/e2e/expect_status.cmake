@@ -1,4 +1,5 @@
-# Runs the app headless on a script and checks its exit status (and that it said why on stderr).
+# Runs the app headless on a script and checks its exit status (and that it said why on stderr,
+# in the words of EXPECT_STDERR when given).
 set(extra)
 if(ASSETS)
   set(extra --assets ${ASSETS})
@@ -11,4 +12,10 @@ if(NOT status EQUAL EXPECT_STATUS)
 endif()
 if(err STREQUAL "")
   message(FATAL_ERROR "nothing on stderr")
+endif()
+if(EXPECT_STDERR)
+  string(FIND "${err}" "${EXPECT_STDERR}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "stderr lacks \"${EXPECT_STDERR}\":\n${err}")
+  endif()
 endif()

@@ -288,7 +288,7 @@ automation::CommandOutcome AdSimulator::adsCommand(const std::string& args) {
 
 automation::CommandOutcome AdSimulator::adCommand(const std::string& args) {
     if (args != "close") return {false, "only \"ad close\" is known"};
-    if (!closeCovering()) return {false, "no advert is on screen"};
+    if (!closeCovering()) return {false, "no advert is on screen", true};
     return {true, {}};
 }
 
