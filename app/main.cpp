@@ -182,6 +182,9 @@ int main(int argc, char** argv) {
             std::cerr << "cupidore: bad script: " << error << "\n";
             return 2;
         }
+        // The start-up's lines were kept whole until now; from here on only what the
+        // script's `expect log` lines look for, so that a long script runs in flat memory.
+        pf::Log::keepOnlyMatches(driverPtr->expectedLogTexts());
         status = driverPtr->run();
     } else {
         device.run(app.engine());

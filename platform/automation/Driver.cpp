@@ -330,7 +330,7 @@ bool Driver::execute(const Line& line, int& status) {
         if (!dump(p)) return fail("cannot write dump");
     } else if (line.verb == "expect") {
         const std::string kind = w[0];
-        const std::string value = trim(line.args.substr(line.args.find(kind) + kind.size()));
+        const std::string value = expectValue(line);
         if (kind == "text" && !hasVisibleText(value)) return fail("no visible text");
         if (kind == "no-text" && hasVisibleText(value)) return fail("text is visible");
         if (kind == "log" && !Log::contains(value)) return fail("no such log line");
@@ -350,6 +350,21 @@ bool Driver::execute(const Line& line, int& status) {
         std::cerr << "line " << line.number << ": " << line.verb << ": not available yet\n";
     }
     return true;
+}
+
+std::string Driver::expectValue(const Line& line) {
+    const auto w = words(line.args);
+    const std::string kind = w.empty() ? std::string() : w[0];
+    return trim(line.args.substr(line.args.find(kind) + kind.size()));
+}
+
+std::vector<std::string> Driver::expectedLogTexts() const {
+    std::vector<std::string> texts;
+    for (const auto& line : _lines) {
+        if (line.verb == "expect" && words(line.args).front() == "log")
+            texts.push_back(expectValue(line));
+    }
+    return texts;
 }
 
 int Driver::run() {

@@ -28,6 +28,9 @@ public:
     bool loadText(const std::string& text, std::string* error);
     // Runs the loaded script; returns the exit status. Errors and failures go to stderr.
     int run();
+    // The texts that the loaded script's `expect log` lines look for: all that the log's
+    // capture needs to keep (Log::keepOnlyMatches).
+    std::vector<std::string> expectedLogTexts() const;
 
     // Helpers, also used by tests and benchmarks.
     bool screenshot(const std::string& path);
@@ -47,6 +50,8 @@ private:
         std::string raw;
     };
     bool parseLine(int number, const std::string& raw, std::vector<Line>& out, std::string* error);
+    // What an `expect KIND VALUE` line looks for: VALUE, the rest of the line.
+    static std::string expectValue(const Line& line);
     // False ends the run with `status`.
     bool execute(const Line& line, int& status);
     void pushPointer(Uint32 type, Point canvas);

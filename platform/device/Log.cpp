@@ -14,7 +14,16 @@ struct LogState {
     bool capture = false;
     std::unique_ptr<std::ofstream> file;
     std::vector<std::string> lines;
+    // With matchesOnly: the texts looked for, and whether a line has contained each.
+    bool matchesOnly = false;
+    std::vector<std::pair<std::string, bool>> matches;
 };
+
+void noteMatches(LogState& s, const std::string& line) {
+    for (auto& [text, seen] : s.matches) {
+        if (!seen && line.find(text) != std::string::npos) seen = true;
+    }
+}
 LogState& state() {
     static LogState s;
     return s;
@@ -32,7 +41,12 @@ void log(const std::string& line) {
         *s.file << line << '\n';
         s.file->flush();
     }
-    if (s.capture) s.lines.push_back(line);
+    if (!s.capture) return;
+    if (s.matchesOnly) {
+        noteMatches(s, line);
+    } else {
+        s.lines.push_back(line);
+    }
 }
 
 void Log::setFile(const std::string& path) {
@@ -55,21 +69,41 @@ void Log::setEcho(bool toStderr) {
     state().echo = toStderr;
 }
 void Log::setCapture(bool on) {
-    state().capture = on;
+    auto& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.capture = on;
+    s.matchesOnly = false;
+    s.matches.clear();
+}
+void Log::keepOnlyMatches(const std::vector<std::string>& texts) {
+    auto& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.capture = true;
+    s.matchesOnly = true;
+    s.matches.clear();
+    for (const auto& t : texts) s.matches.emplace_back(t, false);
+    for (const auto& line : s.lines) noteMatches(s, line);
+    std::vector<std::string>().swap(s.lines);
 }
 const std::vector<std::string>& Log::lines() {
     return state().lines;
 }
 bool Log::contains(const std::string& text) {
-    std::lock_guard<std::mutex> lock(state().mutex);
-    for (const auto& l : state().lines) {
+    auto& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    for (const auto& [t, seen] : s.matches) {
+        if (t == text) return seen;
+    }
+    for (const auto& l : s.lines) {
         if (l.find(text) != std::string::npos) return true;
     }
     return false;
 }
 void Log::clear() {
-    std::lock_guard<std::mutex> lock(state().mutex);
-    state().lines.clear();
+    auto& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.lines.clear();
+    for (auto& m : s.matches) m.second = false;
 }
 
 }  // namespace pf
