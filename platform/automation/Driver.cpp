@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "platform/device/MainThreadQueue.hpp"
 #include "platform/display/Image.hpp"
 #include "platform/display/MovieClip.hpp"
+#include "platform/display/Quad.hpp"
 #include "platform/display/TextField.hpp"
 #include "platform/media/PngCodec.hpp"
 
@@ -214,6 +216,11 @@ std::string Driver::dumpText() {
              j["h"] = b.height;
              if (auto* tf = dynamic_cast<TextField*>(o.get())) j["text"] = tf->text();
              if (auto* mc = dynamic_cast<MovieClip*>(o.get())) j["frame"] = mc->currentFrame();
+             if (auto* q = dynamic_cast<Quad*>(o.get())) {
+                 char rgb[8];
+                 std::snprintf(rgb, sizeof rgb, "#%06X", q->color() & 0xFFFFFFu);
+                 j["color"] = rgb;
+             }
              if (auto* img = dynamic_cast<Image*>(o.get());
                  img && img->texture() && !img->texture()->name().empty()) {
                  j["picture"] = img->texture()->name();
