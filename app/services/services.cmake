@@ -60,13 +60,37 @@ foreach(_i RANGE 0 ${_quenta_last} 3)
   string(APPEND _quenta_lines "inline constexpr const char* ${_name} = \"${_value}\";\n")
 endforeach()
 
-set(QUENTA_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
-file(CONFIGURE OUTPUT ${QUENTA_GENERATED_DIR}/app/services/core/QuentaAccounts.hpp
-  CONTENT "// Generated from the build's account settings (app/services/services.cmake).
+# Module switches of services this app keeps off. Switched on, the hub starts them.
+option(QUENTA_IS_DB_ACTIVE "Start the local game-state database with the service library" OFF)
+option(QUENTA_IS_GOOGLE_GAME_SERVICES_ACTIVE "Start game services with the service library" OFF)
+
+# Writes the settings header into DIR, with the two switches as given.
+function(quenta_write_accounts dir db_active games_active)
+  set(_lines "${_quenta_lines}")
+  foreach(_switch IS_DB_ACTIVE:${db_active} IS_GOOGLE_GAME_SERVICES_ACTIVE:${games_active})
+    string(REPLACE ":" ";" _pair "${_switch}")
+    list(GET _pair 0 _name)
+    list(GET _pair 1 _on)
+    if(_on)
+      string(APPEND _lines "inline constexpr bool ${_name} = true;\n")
+    else()
+      string(APPEND _lines "inline constexpr bool ${_name} = false;\n")
+    endif()
+  endforeach()
+  file(CONFIGURE OUTPUT ${dir}/app/services/core/QuentaAccounts.hpp
+    CONTENT "// Generated from the build's account settings (app/services/services.cmake).
 #pragma once
 
 namespace quenta_accounts {
-@_quenta_lines@}  // namespace quenta_accounts
+@_lines@}  // namespace quenta_accounts
 " @ONLY)
+endfunction()
+
+set(QUENTA_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
+quenta_write_accounts(${QUENTA_GENERATED_DIR} ${QUENTA_IS_DB_ACTIVE} ${QUENTA_IS_GOOGLE_GAME_SERVICES_ACTIVE})
+# The same settings with both switches on, for the tests of a build that has them on.
+set(QUENTA_GENERATED_ON_DIR ${CMAKE_BINARY_DIR}/generated-services-on)
+quenta_write_accounts(${QUENTA_GENERATED_ON_DIR} ON ON)
 
 target_include_directories(cupidore_app PUBLIC ${QUENTA_GENERATED_DIR})
+target_link_libraries(cupidore_app PUBLIC SQLite::SQLite3)

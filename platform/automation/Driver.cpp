@@ -73,7 +73,8 @@ void walk(const DisplayObjectPtr& o, const std::string& parentPath, int index, b
     }
 }
 
-const std::vector<std::string> kFacilityVerbs = {"gallery", "camera", "ads", "ad", "social"};
+const std::vector<std::string> kFacilityVerbs = {"gallery", "camera", "ads",
+                                                 "ad",      "social", "gameservices"};
 
 }  // namespace
 

@@ -9,8 +9,11 @@
 #include "app/services/core/ad/AdPublishers.hpp"
 #include "app/services/core/analytics/AnalyticsList.hpp"
 #include "app/services/core/analytics/AnalyticsManager.hpp"
+#include "app/services/core/db/DBConnectorModel.hpp"
+#include "app/services/core/gameservices/GameServicesManager.hpp"
 #include "app/services/core/moregame/MoreGameManager.hpp"
 #include "app/services/core/rate/RateModel.hpp"
+#include "app/services/gameservices/GooglePlayGameServiceModel.hpp"
 #include "app/services/heyzap/HeyzapAdsModel.hpp"
 #include "app/services/social/Facebook.hpp"
 #include "platform/device/Device.hpp"
@@ -41,6 +44,14 @@ RateModel& APIManager::rateModel() {
     return RateModel::instance();
 }
 
+GameServicesManager& APIManager::gameServiceManager() {
+    return GameServicesManager::instance();
+}
+
+DBConnectorModel& APIManager::dbManager() {
+    return DBConnectorModel::instance();
+}
+
 void APIManager::init() {
     if (_started) return;
     _started = true;
@@ -59,6 +70,7 @@ void APIManager::parserCallback(bool success) {
                                          std::make_shared<GoogleAnalyticsModel>());
         rateModel().init();
         rateModel().AppLaunch();
+        startSwitchedServices();
         _initialized = true;
         pf::log("apiManagerInitialised");
         ApiManagerEvent event(ApiManagerEvent::API_MANAGER_INITIALIZED);
@@ -69,6 +81,22 @@ void APIManager::parserCallback(bool success) {
     _internetParser = std::make_unique<ConfigDataParser>();
     _internetParser->loadJSON(QuentaConfig::JSON_INTERNET_URL,
                               [this](bool ok) { parserCallbackForInternet(ok); });
+}
+
+void APIManager::startSwitchedServices() {
+    if (QuentaConfig::IS_DB_ACTIVE) {
+        // A database that cannot be used is a failed outside service: logged, and the library
+        // goes on without it.
+        try {
+            dbManager().init();
+        } catch (const std::exception& e) {
+            pf::log(std::string("DBConnectorModel: ") + e.what());
+        }
+    }
+    if (QuentaConfig::IS_GOOGLE_GAME_SERVICES_ACTIVE) {
+        gameServiceManager().registerModel(PlatformList::ANDROID,
+                                           std::make_shared<GooglePlayGameServiceModel>());
+    }
 }
 
 void APIManager::parserCallbackForInternet(bool success) {
@@ -99,4 +127,6 @@ void APIManager::resetForTests() {
     AnalyticsManager::instance().resetForTests();
     Facebook::instance().resetForTests();
     RateModel::instance().resetForTests();
+    GameServicesManager::instance().resetForTests();
+    DBConnectorModel::instance().disconnect();
 }

@@ -14,6 +14,8 @@ class AnalyticsManager;
 class Facebook;
 class RateModel;
 class MoreGameManager;
+class GameServicesManager;
+class DBConnectorModel;
 
 class APIManager {
 public:
@@ -25,13 +27,14 @@ public:
     // False until the start sequence has run to its end; never reset.
     static bool isInitialized() { return _initialized; }
 
-    // Each manager's own singleton. (The database and game services join here with their
-    // services.)
+    // Each manager's own singleton.
     AdManager& adManager();
     AnalyticsManager& analyticsManager();
     Facebook& social();
     RateModel& rateModel();
     MoreGameManager& moreGameManager();
+    GameServicesManager& gameServiceManager();
+    DBConnectorModel& dbManager();
 
     // Starts the start sequence and returns at once: the local configuration is read
     // asynchronously, on its arrival the services start and "apiManagerInitialised" is sent,
@@ -47,6 +50,8 @@ private:
     APIManager() = default;
     void parserCallback(bool success);
     void parserCallbackForInternet(bool success);
+    // The services this app keeps switched off, started only when a build switches them on.
+    void startSwitchedServices();
 
     static inline bool _initialized = false;
     bool _started = false;

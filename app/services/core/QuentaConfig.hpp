@@ -75,8 +75,9 @@ public:
     static const std::string TEST_INCREMENTAL_ACHIEVEMENT_ID1;
     static const std::string TEST_INCREMENTAL_ACHIEVEMENT_ID2;
 
-    // Module switches. The start sequence starts a fixed set of services and does not read
-    // them.
+    // Module switches. The start sequence starts a fixed set of services and reads only the
+    // two of the services this app keeps off, the database and game services (build
+    // settings QUENTA_IS_DB_ACTIVE and QUENTA_IS_GOOGLE_GAME_SERVICES_ACTIVE, off as shipped).
     static const bool IS_GAME_ANALYTICS_ACTIVE;
     static const bool IS_GOOGLE_ANALYTICS_ACTIVE;
     static const bool IS_FLURRY_ANALYTICS_ACTIVE;
