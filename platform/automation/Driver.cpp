@@ -76,6 +76,21 @@ void walk(const DisplayObjectPtr& o, const std::string& parentPath, int index, b
 const std::vector<std::string> kFacilityVerbs = {"gallery", "camera", "ads",
                                                  "ad",      "social", "gameservices"};
 
+// The keys a script can press, by name.
+bool keyByName(const std::string& name, SDL_Keycode* key, Uint16* mod) {
+    static const std::pair<const char*, SDL_Keycode> keys[] = {
+        {"back", SDLK_AC_BACK}, {"backspace", SDLK_BACKSPACE}, {"delete", SDLK_DELETE},
+        {"left", SDLK_LEFT},    {"right", SDLK_RIGHT},         {"home", SDLK_HOME},
+        {"end", SDLK_END},      {"enter", SDLK_RETURN},        {"ctrl+v", SDLK_v}};
+    for (const auto& [n, k] : keys) {
+        if (name != n) continue;
+        if (key) *key = k;
+        if (mod) *mod = k == SDLK_v ? KMOD_LCTRL : KMOD_NONE;
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 Driver::Driver(Device& device, DisplayEngine& engine, std::string outDir)
@@ -115,7 +130,11 @@ bool Driver::parseLine(int number, const std::string& raw, std::vector<Line>& ou
     if (line.empty() || line[0] == '#') return true;
     const auto sp = line.find_first_of(" \t");
     const std::string verb = line.substr(0, sp);
-    const std::string args = sp == std::string::npos ? "" : trim(line.substr(sp + 1));
+    // Typed and clipboard text keeps its leading blanks: "type  A" types " A".
+    const bool literal = verb == "type" || verb == "clipboard";
+    const std::string args = sp == std::string::npos ? ""
+                             : literal               ? line.substr(sp + 1)
+                                                     : trim(line.substr(sp + 1));
     auto bad = [&](const std::string& why) {
         if (error) *error = "line " + std::to_string(number) + ": " + why + ": " + line;
         return false;
@@ -132,7 +151,11 @@ bool Driver::parseLine(int number, const std::string& raw, std::vector<Line>& ou
     } else if (verb == "type") {
         // Any text, also empty.
     } else if (verb == "key") {
-        if (args != "back" && args != "backspace") return bad("key needs back or backspace");
+        if (!keyByName(args, nullptr, nullptr))
+            return bad(
+                "key needs back, backspace, delete, left, right, home, end, enter or ctrl+v");
+    } else if (verb == "clipboard") {
+        // Any text, also empty; "\n" stands for a line break.
     } else if (verb == "screenshot" || verb == "dump") {
         if (args.empty()) return bad(verb + " needs a file name");
     } else if (verb == "expect") {
@@ -315,11 +338,15 @@ bool Driver::execute(const Line& line, int& status) {
         SDL_Event ev{};
         ev.type = SDL_KEYDOWN;
         ev.key.state = SDL_PRESSED;
-        const bool back = line.args == "back";
-        ev.key.keysym.sym = back ? SDLK_AC_BACK : SDLK_BACKSPACE;
-        ev.key.keysym.scancode = back ? SDL_SCANCODE_AC_BACK : SDL_SCANCODE_BACKSPACE;
+        keyByName(line.args, &ev.key.keysym.sym, &ev.key.keysym.mod);
+        ev.key.keysym.scancode = SDL_GetScancodeFromKey(ev.key.keysym.sym);
         SDL_PushEvent(&ev);
         frames(1);
+    } else if (line.verb == "clipboard") {
+        std::string t = line.args;
+        for (std::size_t at = t.find("\\n"); at != std::string::npos; at = t.find("\\n", at + 1))
+            t.replace(at, 2, "\n");
+        _device.setClipboardText(t);
     } else if (line.verb == "lifecycle") {
         SDL_Event ev{};
         ev.type =

@@ -129,6 +129,21 @@ void Device::stopTextInput() {
     if (_sdlReady) SDL_StopTextInput();
 }
 
+std::string Device::clipboardText() const {
+    if (_opt.headless) return _clipboard;
+    char* clip = SDL_GetClipboardText();
+    std::string text = clip ? clip : "";
+    SDL_free(clip);
+    return text;
+}
+
+void Device::setClipboardText(const std::string& utf8) {
+    if (_opt.headless)
+        _clipboard = utf8;
+    else
+        SDL_SetClipboardText(utf8.c_str());
+}
+
 void Device::setTextInputRect(int x, int y, int width, int height) {
     if (!_sdlReady) return;
     // SDL wants window points; the caller speaks device pixels (they differ on HiDPI).
@@ -182,9 +197,7 @@ void Device::handleEvent(const SDL_Event& ev, FrameClient& client) {
             const Uint16 mod = ev.key.keysym.mod;
             if ((k == SDLK_v && (mod & (KMOD_CTRL | KMOD_GUI))) || k == SDLK_PASTE ||
                 (k == SDLK_INSERT && (mod & KMOD_SHIFT))) {
-                char* clip = SDL_GetClipboardText();
-                TextInputEvent pe(PASTE, clip ? clip : "");
-                SDL_free(clip);
+                TextInputEvent pe(PASTE, clipboardText());
                 dispatchEvent(pe);
                 break;
             }

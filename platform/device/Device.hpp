@@ -117,6 +117,9 @@ public:
     void startTextInput();
     void stopTextInput();
     bool textInputActive() const { return _textInput; }
+    // The clipboard's text: the system's in a window, one of the app's own headless.
+    std::string clipboardText() const;
+    void setClipboardText(const std::string& utf8);
     // Where the field being edited lies, in device pixels, so an input method can place its
     // candidates beside it.
     void setTextInputRect(int x, int y, int width, int height);
@@ -136,6 +139,7 @@ private:
     void setActive(bool active);
 
     DeviceOptions _opt;
+    std::string _clipboard;  // headless
     SDL_Window* _window = nullptr;
     SDL_Renderer* _renderer = nullptr;
     SDL_Surface* _surface = nullptr;

@@ -20,6 +20,7 @@ class TextInputTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         // Once per process: registering a name again would pull the bytes from under open fonts.
+        Fonts::addSystemFallbacks();
         if (Fonts::has("Fredoka One")) return;
         ASSERT_TRUE(Fonts::registerFile("Fredoka One", std::string(CUPIDORE_SOURCE_DIR) +
                                                            "/assets/fonts/FredokaOne-Regular.ttf"));
@@ -54,6 +55,10 @@ protected:
     }
     void key(int code) {
         KeyEvent e(Device::KEY_DOWN, code);
+        device.dispatchEvent(e);
+    }
+    void paste(const std::string& s) {
+        TextInputEvent e(Device::PASTE, s);
         device.dispatchEvent(e);
     }
     void compose(const std::string& s, int cursor) {
@@ -163,6 +168,98 @@ TEST_F(TextInputTest, BackspaceAndDeleteRemoveOneWholeCharacter) {
     const auto changes = events.size();
     key(SDLK_BACKSPACE);  // nothing left to remove: no change
     EXPECT_EQ(events.size(), changes);
+}
+
+TEST_F(TextInputTest, UserPerceivedCharactersAreOneStepForTheLimitAndBackspace) {
+    const std::string thumbTone = "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD";  // 👍🏽, 4 units
+    const std::string family =
+        "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7";  // 8 units
+    const std::string pri = "\xE0\xA4\xAA\xE0\xA5\x8D\xE0\xA4\xB0\xE0\xA4\xBF";      // प्रि
+    const std::string eAcute = "e\xCC\x81";
+    struct Case {
+        const char* what;
+        std::string before, typed, after;
+    };
+    const std::vector<Case> cases = {
+        {"two units left: the emoji would fit, its modifier not: neither goes in",
+         std::string(24, 'a'), thumbTone, std::string(24, 'a')},
+        {"a family of 8 units with 7 left is refused whole", std::string(19, 'a'), family,
+         std::string(19, 'a')},
+        {"with 8 left it goes in", std::string(18, 'a'), family, std::string(18, 'a') + family},
+        {"a letter and its mark go in together or not at all", std::string(25, 'a'), eAcute,
+         std::string(25, 'a')},
+        {"a piece is cut after its last whole character", std::string(20, 'a'), "b" + family + "c",
+         std::string(20, 'a') + "b"},
+    };
+    for (const auto& c : cases) {
+        auto in = field();
+        in->setText(c.before);
+        in->setFocus();
+        type(c.typed);
+        EXPECT_EQ(in->text(), c.after) << c.what;
+        in->removeFromParent();
+    }
+    auto in = field();
+    in->setFocus();
+    type("x" + pri + thumbTone + family + eAcute);
+    for (const std::string& left :
+         {"x" + pri + thumbTone + family, "x" + pri + thumbTone, "x" + pri, std::string("x")}) {
+        key(SDLK_BACKSPACE);
+        EXPECT_EQ(in->text(), left);
+    }
+    // The caret steps over a whole emoji with its modifier.
+    in->setText(thumbTone + "a");
+    key(SDLK_LEFT);
+    EXPECT_EQ(in->caretIndex(), thumbTone.size());
+    key(SDLK_LEFT);
+    EXPECT_EQ(in->caretIndex(), 0u);
+}
+
+TEST_F(TextInputTest, PasteDropsLineBreaksAndFillsToTheLimitOnAWholeCharacter) {
+    auto in = field();
+    paste("not focused");
+    EXPECT_EQ(in->text(), "");
+    in->setFocus();
+    record(*in);
+    type("Ann ");
+    // 4 + 20 units, then a family of 8 that does not fit whole: the paste ends before it.
+    paste("Maria\r\nda Silva\tSan\x01tos " +
+          std::string("\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7") +
+          " Oliveira");
+    EXPECT_EQ(in->text(), "Ann Mariada SilvaSantos ");
+    EXPECT_EQ(TextInput::utf16Length(in->text()), 24);
+    EXPECT_EQ(events.back(), "change");
+    EXPECT_EQ(in->caretIndex(), in->text().size());
+    // Pasted at the caret.
+    key(SDLK_HOME);
+    paste("\xF0\x9F\x98\x8D\xF0\x9F\x98\x8D");  // 2 emoji, room for 1
+    EXPECT_EQ(in->text(),
+              "\xF0\x9F\x98\x8D"
+              "Ann Mariada SilvaSantos ");
+}
+
+TEST_F(TextInputTest, ArrowsMoveByWhatIsShownInMixedText) {
+    auto in = field();
+    in->setFocus();
+    // "Sara " and the Arabic "سارة": on screen the Arabic runs right to left after the Latin.
+    type("Sara \xD8\xB3\xD8\xA7\xD8\xB1\xD8\xA9");
+    key(SDLK_HOME);
+    EXPECT_EQ(in->caretIndex(), 0u);
+    float x = in->caret()->x();
+    std::vector<std::size_t> indices;
+    for (int i = 0; i < 9; ++i) {
+        key(SDLK_RIGHT);
+        EXPECT_GT(in->caret()->x(), x) << "step " << i;
+        x = in->caret()->x();
+        indices.push_back(in->caretIndex());
+    }
+    // Right across the Latin, then on across the Arabic from its first letter on screen (the
+    // last typed) to the first typed, which ends the line on the right.
+    EXPECT_EQ(indices, (std::vector<std::size_t>{1, 2, 3, 4, 5, 11, 9, 7, 5}));
+    key(SDLK_RIGHT);  // at the right end already
+    EXPECT_FLOAT_EQ(in->caret()->x(), x);
+    const Rect text = in->textField()->getBounds(in.get());
+    EXPECT_NEAR(x, text.right() - TextField::GUTTER, 1.0f);
 }
 
 TEST_F(TextInputTest, EnterReportsAndGivesUpTheFocus) {
