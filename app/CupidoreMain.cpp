@@ -1,11 +1,14 @@
 #include "app/CupidoreMain.hpp"
 
+#include <chrono>
+
 #include "app/Game.hpp"
 #include "app/GameConfig.hpp"
 #include "app/services/core/APIManager.hpp"
 #include "app/services/core/ApiManagerEvent.hpp"
 #include "app/services/core/ad/AdLocations.hpp"
 #include "app/services/core/ad/AdManager.hpp"
+#include "platform/sdk/analytics/GoogleAnalyticsSdk.hpp"
 
 CupidoreMain::CupidoreMain(pf::Device& device) : _device(device) {
     const double sw = device.screenWidth(), sh = device.screenHeight();
@@ -33,7 +36,11 @@ CupidoreMain::CupidoreMain(pf::Device& device) : _device(device) {
     device.keepAwake();
 }
 
-CupidoreMain::~CupidoreMain() = default;
+CupidoreMain::~CupidoreMain() {
+    // The app is ending: queued analytics get one short try, and what is left waits in the
+    // data folder for the next run.
+    pf::GoogleAnalyticsSdk::instance().flush(std::chrono::seconds(1));
+}
 
 void CupidoreMain::onRootCreated() {
     _rootSub.reset();

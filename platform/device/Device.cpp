@@ -4,6 +4,7 @@
 
 #include "platform/device/Log.hpp"
 #include "platform/device/MainThreadQueue.hpp"
+#include "platform/device/Timers.hpp"
 
 namespace pf {
 namespace {
@@ -287,6 +288,9 @@ void Device::runFrame(FrameClient& client) {
         dt = std::min(dt, 0.1);
     }
     _appTime += dt;
+    // The device's own timers run in the background too, when the display engine is stopped.
+    Timers::instance().advance(dt);
+    if (_exitRequested) return;
     client.advance(dt);
     if (_exitRequested) return;
     if (!_opt.headless && client.wantsRender()) {

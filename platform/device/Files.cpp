@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdlib>
@@ -69,6 +71,54 @@ std::optional<std::string> readWholeFile(const fs::path& path) {
     std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) return std::nullopt;
     return data;
+}
+
+// At most `cap` bytes of a regular file, else nothing; `tooLarge` tells a file over the cap.
+std::optional<std::string> readCappedFile(const fs::path& path, std::size_t cap, bool* tooLarge) {
+    *tooLarge = false;
+    // Non-blocking, so that a FIFO put in the file's place cannot hold the main thread.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    if (static_cast<std::uintmax_t>(st.st_size) > cap) {
+        ::close(fd);
+        *tooLarge = true;
+        return std::nullopt;
+    }
+    // One byte more than the file said it holds tells a file that grew meanwhile.
+    std::string data(static_cast<std::size_t>(st.st_size) + 1, '\0');
+    std::size_t got = 0;
+    while (got < data.size()) {
+        const ssize_t n = ::read(fd, data.data() + got, data.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    // It grew while being read: what was read is no whole file.
+    if (got == data.size()) {
+        *tooLarge = got > cap;
+        return std::nullopt;
+    }
+    data.resize(got);
+    return data;
+}
+
+// ".NAME.XXXXXX", the temporary of an atomic write of NAME (mkstemp's six letters or digits).
+bool isTemporaryOf(const std::string& file, const std::string& name) {
+    const std::string prefix = "." + name + ".";
+    if (file.size() != prefix.size() + 6 || file.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    return std::all_of(file.begin() + static_cast<std::ptrdiff_t>(prefix.size()), file.end(),
+                       [](unsigned char c) { return std::isalnum(c) != 0; });
 }
 
 std::optional<fs::path> installPath(const std::string& relativePath) {
@@ -276,9 +326,43 @@ std::vector<std::string> Files::listInstallDir(const std::string& relativeDir) {
     return names;
 }
 
-std::optional<std::string> Files::readDataFile(const std::string& name) {
+std::optional<std::string> Files::readDataFile(const std::string& name, std::size_t maxBytes) {
     if (!isSafeRelativePath(name)) return std::nullopt;
-    return readWholeFile(fs::path(dataDir()) / name);
+    bool tooLarge = false;
+    auto data = readCappedFile(fs::path(dataDir()) / name, maxBytes, &tooLarge);
+    if (tooLarge) {
+        log("Files: " + name + " is over " + std::to_string(maxBytes / 1024) +
+            " KiB; taken as corrupt");
+    }
+    return data;
+}
+
+bool Files::dataFileExists(const std::string& name) {
+    if (!isSafeRelativePath(name)) return false;
+    std::error_code ec;
+    const auto status = fs::symlink_status(fs::path(dataDir()) / name, ec);
+    return !ec && status.type() != fs::file_type::not_found;
+}
+
+void Files::removeStaleTemporaries(const std::string& name) {
+    if (!isSafeRelativePath(name)) return;
+    const fs::path target = fs::path(dataDir()) / name;
+    const std::string fileName = target.filename().string();
+    std::vector<fs::path> stale;
+    std::error_code ec;
+    for (fs::directory_iterator it(target.parent_path(), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        if (isTemporaryOf(it->path().filename().string(), fileName)) stale.push_back(it->path());
+    }
+    std::size_t removed = 0;
+    for (const fs::path& path : stale) {
+        std::error_code removeError;
+        // remove() takes a link itself away, never what it points to.
+        if (fs::remove(path, removeError)) ++removed;
+    }
+    if (removed > 0) {
+        log("Files: removed " + std::to_string(removed) + " stale temporary file(s) of " + name);
+    }
 }
 
 bool Files::writeDataFileAtomic(const std::string& name, const std::string& bytes) {
@@ -299,7 +383,14 @@ bool Files::writeDataFileAtomic(const std::string& name, const std::string& byte
     int error = 0;
     if (!writeAll(fd, bytes) || ::fsync(fd) != 0) error = errno;
     if (::close(fd) != 0 && error == 0) error = errno;
+    // A link that leads nowhere (dangling, or a loop) cannot be what the app wrote last.
+    std::error_code linkError;
+    const bool brokenLink =
+        fs::is_symlink(fs::symlink_status(target, linkError)) && !fs::exists(target, linkError);
     if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
+    if (error == 0 && brokenLink) {
+        log("Files: " + name + " was a dangling link or a link loop; replaced by the file");
+    }
     if (error == 0) {
         syncDir(folder);
         return true;

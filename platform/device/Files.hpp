@@ -2,6 +2,7 @@
 // folder it may write. Paths given to either are relative and stay inside their folder.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -35,10 +36,21 @@ public:
     // Names of the regular files in a folder of the install folder ("" for its top), sorted.
     static std::vector<std::string> listInstallDir(const std::string& relativeDir = "");
 
-    // Main thread (failures to create the folder or write go to the debug log).
-    static std::optional<std::string> readDataFile(const std::string& name);
+    // The most a data file may hold: what the app keeps there is small, and a larger file is
+    // taken as corrupt rather than read whole.
+    static constexpr std::size_t MAX_DATA_FILE_BYTES = 64 * 1024;
+
+    // Main thread (failures to create the folder or write go to the debug log). Nothing when
+    // the file is missing, unreadable, not a regular file or over `maxBytes` (logged).
+    static std::optional<std::string> readDataFile(const std::string& name,
+                                                   std::size_t maxBytes = MAX_DATA_FILE_BYTES);
+    // Whether anything is at that name, a dangling link included.
+    static bool dataFileExists(const std::string& name);
+    // Removes the temporary files that interrupted atomic writes of `name` left behind.
+    static void removeStaleTemporaries(const std::string& name);
     // Writes a temporary file beside the target, flushes it to disk and renames it over the
-    // target, so a crash leaves either the old content or the new one.
+    // target, so a crash leaves either the old content or the new one. A dangling link or a
+    // link loop in the target's place is replaced by the file, and said so in the log.
     static bool writeDataFileAtomic(const std::string& name, const std::string& bytes);
 };
 

@@ -4,11 +4,12 @@ set -u
 # Job control: background jobs keep SIGINT (a non-interactive shell would make them ignore it).
 set -m
 app="$1"
+work=$(mktemp -d "${TMPDIR:-/tmp}/cupidore-signal-XXXXXX")
+trap 'rm -rf "$work"' EXIT
 for sig in INT TERM; do
-  log="${TMPDIR:-/tmp}/cupidore-signal-$$.log"
-  rm -f "$log"
-  "$app" --headless --size 540x960 --data "${TMPDIR:-/tmp}/cupidore-signal-data" --config-url http://127.0.0.1:9/x \
-    --log "$log" >/dev/null 2>&1 &
+  log="$work/$sig.log"
+  "$app" --headless --size 540x960 --data "$work/data" --config-url http://127.0.0.1:9/x \
+    --analytics-url http://127.0.0.1:9/collect --log "$log" >/dev/null 2>&1 &
   pid=$!
   # Wait until the app is running (its first log line comes after the device opened).
   for _ in $(seq 100); do

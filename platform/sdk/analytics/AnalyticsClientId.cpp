@@ -10,12 +10,15 @@
 namespace pf {
 
 std::string AnalyticsClientId::loadOrCreate() {
+    Files::removeStaleTemporaries(FILE_NAME);
     if (auto kept = Files::readDataFile(FILE_NAME)) {
         std::string id = *kept;
         while (!id.empty() && (id.back() == '\n' || id.back() == '\r' || id.back() == ' '))
             id.pop_back();
         if (isValid(id)) return id;
         log("Analytics: the client id file is corrupt; a new id replaces it");
+    } else if (Files::dataFileExists(FILE_NAME)) {
+        log("Analytics: the client id file is unreadable; a new id replaces it");
     }
     std::string id = generate();
     if (!Files::writeDataFileAtomic(FILE_NAME, id + "\n")) {

@@ -1,9 +1,7 @@
 #include "platform/sdk/analytics/GoogleAnalyticsSdk.hpp"
 
 #include "platform/device/Log.hpp"
-#include "platform/display/DisplayEngine.hpp"
 #include "platform/sdk/analytics/AnalyticsClientId.hpp"
-#include "platform/tween/Animatable.hpp"
 
 #ifndef PF_ANALYTICS_COLLECTOR_URL
 #define PF_ANALYTICS_COLLECTOR_URL ""
@@ -19,17 +17,12 @@ std::string& collector() {
 
 }  // namespace
 
-// Ticks the tracker on the display engine's frame clock.
-struct GoogleAnalyticsSdk::Pump : Animatable {
-    void advanceTime(double seconds) override { GoogleAnalyticsSdk::instance().tick(seconds); }
-};
-
 GoogleAnalyticsSdk& GoogleAnalyticsSdk::instance() {
     static GoogleAnalyticsSdk sdk;
     return sdk;
 }
 
-GoogleAnalyticsSdk::GoogleAnalyticsSdk() : _pump(std::make_shared<Pump>()) {}
+GoogleAnalyticsSdk::GoogleAnalyticsSdk() = default;
 
 void GoogleAnalyticsSdk::setCollectorUrl(const std::string& url) {
     collector() = url;
@@ -49,14 +42,12 @@ bool GoogleAnalyticsSdk::createDefaultTracker(const std::string& trackingId,
     _trackingId = trackingId;
     _app = app;
     _clientId = AnalyticsClientId::loadOrCreate();
-    _sender = std::make_unique<HitSender>(collectorUrl(), _options);
-    joinFrameClock();
+    // The one before goes; the new one starts from the queue as last kept.
+    _sender.reset();
+    HitSenderOptions options = _options;
+    options.storeFile = QUEUE_FILE;
+    _sender = std::make_unique<HitSender>(collectorUrl(), options);
     return true;
-}
-
-void GoogleAnalyticsSdk::joinFrameClock() {
-    DisplayEngine* engine = DisplayEngine::current();
-    if (engine && !engine->juggler().contains(_pump.get())) engine->juggler().add(_pump);
 }
 
 MeasurementHit GoogleAnalyticsSdk::baseHit(const std::string& type) const {
@@ -68,8 +59,6 @@ MeasurementHit GoogleAnalyticsSdk::baseHit(const std::string& type) const {
 }
 
 void GoogleAnalyticsSdk::enqueue(const MeasurementHit& hit) {
-    // The display engine may have been replaced since the tracker was made.
-    joinFrameClock();
     _sender->send(hit.payload());
 }
 
@@ -93,9 +82,12 @@ void GoogleAnalyticsSdk::sendSocial(const std::string& network, const std::strin
                                     const std::string& target,
                                     const std::vector<std::pair<std::string, std::string>>& extra) {
     if (!_sender) return;
+    if (network.empty() || action.empty()) {
+        log("Analytics: a social hit needs a network and an action; not sent");
+        return;
+    }
     MeasurementHit hit = baseHit("social");
-    hit.set("sn", network).set("sa", action);
-    if (!target.empty()) hit.set("st", target);
+    hit.set("sn", network).set("sa", action).set("st", target.empty() ? NO_SOCIAL_TARGET : target);
     for (const auto& [key, value] : extra) {
         if (key.empty() || hit.get(key)) continue;
         hit.set(key, value);
@@ -103,8 +95,8 @@ void GoogleAnalyticsSdk::sendSocial(const std::string& network, const std::strin
     enqueue(hit);
 }
 
-void GoogleAnalyticsSdk::tick(double seconds) {
-    if (_sender) _sender->tick(seconds);
+void GoogleAnalyticsSdk::flush(std::chrono::milliseconds budget) {
+    if (_sender) _sender->flush(budget);
 }
 
 void GoogleAnalyticsSdk::reset() {

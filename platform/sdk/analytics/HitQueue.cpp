@@ -59,13 +59,20 @@ std::size_t HitQueue::restore() {
     return given + trim();
 }
 
-std::size_t HitQueue::dropQueuedBefore(std::chrono::steady_clock::time_point cutoff) {
+std::size_t HitQueue::dropQueuedBefore(HitClock::time_point cutoff) {
     std::size_t dropped = 0;
     while (!_waiting.empty() && _waiting.front().queuedAt < cutoff) {
         _waiting.pop_front();
         ++dropped;
     }
     return dropped;
+}
+
+std::vector<QueuedHit> HitQueue::kept() const {
+    std::vector<QueuedHit> all(
+        _out.begin() + static_cast<std::ptrdiff_t>(std::min(_outDropped, _out.size())), _out.end());
+    all.insert(all.end(), _waiting.begin(), _waiting.end());
+    return all;
 }
 
 std::size_t HitQueue::setLimit(std::size_t limit) {

@@ -11,9 +11,12 @@
 
 namespace pf {
 
+// The wall clock: a hit kept in the data folder may be sent by a later run.
+using HitClock = std::chrono::system_clock;
+
 struct QueuedHit {
     std::string payload;  // encoded, without the queue time
-    std::chrono::steady_clock::time_point queuedAt;
+    HitClock::time_point queuedAt;
 };
 
 class HitQueue {
@@ -33,7 +36,11 @@ public:
     // Returns how many were dropped.
     std::size_t restore();
     // Drops waiting hits queued before `cutoff`; returns how many.
-    std::size_t dropQueuedBefore(std::chrono::steady_clock::time_point cutoff);
+    std::size_t dropQueuedBefore(HitClock::time_point cutoff);
+
+    // Every hit still kept, oldest first: the batch out (but those the bound gave up), then
+    // the waiting ones.
+    std::vector<QueuedHit> kept() const;
 
     std::size_t waiting() const { return _waiting.size(); }
     std::size_t inFlight() const { return _out.size(); }

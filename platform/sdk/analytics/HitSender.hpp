@@ -3,17 +3,22 @@
 // the protocol's size limits. While the collector cannot be reached the hits wait in a bounded
 // queue (oldest dropped first) and the sender tries again after a growing pause.
 //
-// Completions come back through the sender's own queue, which `tick` drains on the main
-// thread: analytics traffic is nothing the app waits for, so it is not counted as work under
-// way, and a slow or failing collector costs a frame nothing.
+// The sender runs on the device's own timers, so hits go out while the app is in the
+// background too. The queue can be kept in a file of the user data folder, rewritten
+// atomically when it changed, so that a later run sends what this one could not. A request
+// under way counts as asynchronous work of the app (the driver's `settle` waits for it), but
+// its completion comes back through the sender's own queue: a slow or failing collector costs
+// a frame nothing.
 #pragma once
 
 #include <chrono>
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "platform/device/HttpClient.hpp"
 #include "platform/device/MainThreadQueue.hpp"
+#include "platform/events/Subscription.hpp"
 #include "platform/sdk/analytics/HitQueue.hpp"
 
 namespace pf {
@@ -23,13 +28,16 @@ struct HitSenderOptions {
     std::size_t maxBatchHits = 20;
     std::size_t maxHitBytes = 8 * 1024;
     std::size_t maxBatchBytes = 16 * 1024;
-    // App seconds before the first retry; doubled after each failure up to maxRetryDelay.
+    // Seconds on the device's clock before the first retry; doubled after each failure up to
+    // maxRetryDelay.
     double firstRetryDelay = 2;
     double maxRetryDelay = 120;
     std::chrono::milliseconds connectTimeout{5'000};
     std::chrono::milliseconds requestTimeout{10'000};
     // The collector may ignore hits queued longer than this; they are dropped instead.
     std::chrono::milliseconds maxQueueTime{4 * 60 * 60 * 1000};
+    // The data-folder file that keeps the queue between runs; empty keeps nothing.
+    std::string storeFile;
 };
 
 class HitSender {
@@ -42,9 +50,13 @@ public:
     // Main thread. Queues an encoded hit and sends it at once when nothing is out and no
     // retry is waiting.
     void send(std::string payload);
-    // Main thread, once a frame: runs the completions of this sender's requests and advances
-    // the retry pause by `seconds` of app time.
+    // Main thread, each turn of the device loop (the device's timers call it): runs the
+    // completions of this sender's requests, advances the retry pause by `seconds` and keeps
+    // the queue's file up to date.
     void tick(double seconds);
+    // The app is ending: one try, within `budget` of wall time, to deliver what waits (a retry
+    // pause is cut short); what is still out is given up and kept for the next run.
+    void flush(std::chrono::milliseconds budget);
 
     std::size_t waiting() const { return _hits.waiting(); }
     std::size_t inFlight() const { return _hits.inFlight(); }
@@ -53,6 +65,8 @@ public:
     const HitSenderOptions& options() const { return _options; }
     // A smaller bound drops the oldest waiting hits at once.
     void setQueueLimit(std::size_t limit);
+    // Writes the queue's file now if it changed.
+    void store();
 
     // The hit endpoint is the collector address itself when it ends in "/collect", else that
     // address with "/collect" added; the batch endpoint is its sibling "/batch".
@@ -62,6 +76,8 @@ public:
 private:
     void trySend();
     void finished(const HttpResult& result, std::size_t count);
+    void load();
+    void logDropped(std::size_t dropped);
 
     std::string _url;
     HitSenderOptions _options;
@@ -70,6 +86,12 @@ private:
     HitQueue _hits;
     double _retryIn = 0;
     double _nextDelay;
+    bool _changed = false;
+    // The request out, as the app's work under way.
+    MainThreadQueue::WorkToken _work;
+    // While flushing: the end of the budget, which bounds the requests made meanwhile.
+    std::optional<std::chrono::steady_clock::time_point> _flushDeadline;
+    Subscription _timer;
 };
 
 }  // namespace pf

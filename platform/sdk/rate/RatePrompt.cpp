@@ -3,7 +3,6 @@
 #include <curl/curl.h>
 
 #include <chrono>
-#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "platform/device/Device.hpp"
@@ -134,13 +133,12 @@ void RatePrompt::setup(const RatePromptSetup& setup) {
 }
 
 void RatePrompt::load() {
+    // What a write interrupted in an earlier run left behind.
+    Files::removeStaleTemporaries(FILE_NAME);
     const std::optional<std::string> text = Files::readDataFile(FILE_NAME);
     std::optional<State> kept = text ? parseState(*text) : std::nullopt;
     if (!kept) {
-        std::error_code ec;
-        const bool present =
-            std::filesystem::exists(std::filesystem::path(Files::dataDir()) / FILE_NAME, ec);
-        if (text || present)
+        if (text || Files::dataFileExists(FILE_NAME))
             log("RatePrompt: the kept counts are corrupt or unreadable; starting afresh");
         State fresh;
         fresh.version = _setup.appVersion;

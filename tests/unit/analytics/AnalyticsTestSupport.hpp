@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -20,21 +21,14 @@
 #include "platform/device/Files.hpp"
 #include "platform/device/Log.hpp"
 #include "platform/device/MainThreadQueue.hpp"
+#include "platform/device/Timers.hpp"
 #include "platform/display/DisplayEngine.hpp"
 #include "platform/sdk/ads/AdSimulator.hpp"
 #include "platform/sdk/analytics/GoogleAnalyticsSdk.hpp"
+#include "tests/support/TempDir.hpp"
 #include "tests/unit/analytics/CollectorServer.hpp"
 
 namespace analytics_test {
-
-inline std::filesystem::path freshFolder(const std::string& prefix) {
-    static int counter = 0;
-    auto dir = std::filesystem::temp_directory_path() /
-               (prefix + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
 
 class AnalyticsTest : public ::testing::Test {
 protected:
@@ -43,7 +37,8 @@ protected:
         pf::Log::setCapture(true);
         pf::MainThreadQueue::instance().drain();
         resetServices();
-        dataDir = freshFolder("cupidore-analytics-");
+        folder.emplace("cupidore-analytics-");
+        dataDir = folder->path();
         pf::Files::setDataDir(dataDir.string());
         pf::Files::setInstallDir(ANALYTICS_TEST_ASSETS);
         QuentaConfig::JSON_INTERNET_URL = "";  // no remote configuration
@@ -56,7 +51,7 @@ protected:
         runUntil([] { return pf::MainThreadQueue::instance().pendingWork() == 0; });
         resetServices();
         engine.reset();
-        std::filesystem::remove_all(dataDir);
+        folder.reset();
     }
     static void resetServices() {
         APIManager::resetForTests();
@@ -71,6 +66,7 @@ protected:
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (std::chrono::steady_clock::now() < giveUp) {
             pf::MainThreadQueue::instance().drain();
+            pf::Timers::instance().advance(1.0 / 60.0);
             engine->advance(1.0 / 60.0);
             if (done()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -80,6 +76,7 @@ protected:
     void frames(int n) {
         for (int i = 0; i < n; ++i) {
             pf::MainThreadQueue::instance().drain();
+            pf::Timers::instance().advance(1.0 / 60.0);
             engine->advance(1.0 / 60.0);
         }
     }
@@ -95,6 +92,7 @@ protected:
     }
     pf::HitSender& sender() { return *pf::GoogleAnalyticsSdk::instance().sender(); }
 
+    std::optional<test_support::TempDir> folder;
     std::filesystem::path dataDir;
     std::unique_ptr<pf::DisplayEngine> engine;
 };

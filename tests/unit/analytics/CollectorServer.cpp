@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -125,6 +126,7 @@ void CollectorServer::serve(int fd) {
     const auto pathStart = request.find(' ') + 1;
     r.path = request.substr(pathStart, request.find(' ', pathStart) - pathStart);
     r.body = request.substr(headerEnd + 4, length);
+    if (_delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(_delayMs.load()));
     std::lock_guard lock(_mutex);
     _requests.push_back(std::move(r));
     if (_hang) {

@@ -35,6 +35,8 @@ public:
     void setStatus(int status) { _status = status; }
     // Read requests but never answer them.
     void setHang(bool hang) { _hang = hang; }
+    // Answer each request this many milliseconds after it was read (a distant collector).
+    void setDelay(int milliseconds) { _delayMs = milliseconds; }
 
     std::vector<Request> requests() const;
     std::size_t requestCount() const;
@@ -55,6 +57,7 @@ private:
     std::atomic<bool> _running{false};
     std::atomic<int> _status{200};
     std::atomic<bool> _hang{false};
+    std::atomic<int> _delayMs{0};
     mutable std::mutex _mutex;
     std::vector<Request> _requests;
     std::vector<int> _held;

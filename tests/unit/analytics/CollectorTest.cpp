@@ -105,7 +105,26 @@ TEST_F(CollectorTest, EventAndSocialHitsCarryTheirFieldsInOrder) {
     EXPECT_EQ(param(hits[2], "cd1"), "x");
     EXPECT_EQ(param(hits[2], "tid"), QuentaConfig::GOOGLE_ANALYTICS_ID_ANDROID)
         << "extras cannot replace core fields";
-    EXPECT_EQ(param(hits[3], "st"), "<absent>");
+    EXPECT_EQ(param(hits[3], "st"), pf::GoogleAnalyticsSdk::NO_SOCIAL_TARGET)
+        << "a social hit needs a target";
+}
+
+TEST_F(CollectorTest, ASocialHitWithoutANetworkOrAnActionIsNotSent) {
+    CollectorServer collector;
+    startHub(collector.url());
+    GoogleAnalyticsModel().logSocialNetwork("", "share", std::string("x"));
+    GoogleAnalyticsModel().logSocialNetwork("facebook", "");
+    AnalyticsManager::instance().logScreen("ScreenList_Name");  // a marker that does go
+    ASSERT_TRUE(runUntil([&] { return collector.hits().size() >= 1 && idle(); }));
+    frames(30);
+    EXPECT_EQ(collector.values("t"), Names{"screenview"});
+    const auto& lines = pf::Log::lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) {
+                                return l.find("a social hit needs a network and an action") !=
+                                       std::string::npos;
+                            }),
+              2);
 }
 
 TEST_F(CollectorTest, WhileTheCollectorIsDownTheNewestHitsWaitWithinTheBoundAndArriveOnceItIsUp) {

@@ -11,6 +11,7 @@
 #include "platform/sdk/analytics/HitQueue.hpp"
 #include "platform/sdk/analytics/HitSender.hpp"
 #include "platform/sdk/analytics/MeasurementHit.hpp"
+#include "tests/support/TempDir.hpp"
 #include "tests/unit/analytics/AnalyticsTestSupport.hpp"
 
 namespace {
@@ -60,7 +61,7 @@ TEST(MeasurementHit, LongValuesAreCutToTheProtocolLimitOnACharacterBoundary) {
 }
 
 pf::QueuedHit hitOf(const std::string& payload) {
-    return {payload, std::chrono::steady_clock::now()};
+    return {payload, pf::HitClock::now()};
 }
 
 std::vector<std::string> payloads(const std::vector<pf::QueuedHit>& hits) {
@@ -122,12 +123,11 @@ protected:
         pf::Log::setEcho(false);
         pf::Log::setCapture(true);
         pf::Log::clear();
-        dir = analytics_test::freshFolder("cupidore-cid-");
         pf::Files::setDataDir(dir.string());
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
     std::filesystem::path file() const { return dir / pf::AnalyticsClientId::FILE_NAME; }
-    std::filesystem::path dir;
+    test_support::TempDir folder{"cupidore-cid-"};
+    const std::filesystem::path dir = folder.path();
 };
 
 TEST_F(ClientIdTest, MadeOnceAndKept) {

@@ -1,12 +1,12 @@
 // The real app headless against a loopback collector: every screen change made after the
-// service hub has started reaches the collector as one screen view with its screen's name;
-// the first change, to the main menu at start, comes before and is not recorded.
+// service hub has started reaches the collector as one screen view with its screen's name
+// (the first change, to the main menu at start, comes before and is not recorded); `settle`
+// waits for them; what could not go before the app ended goes with the next run; and hits go
+// out while the app is in the background.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <chrono>
+#include <algorithm>
 #include <filesystem>
-#include <thread>
 
 #include "app/GameContext.hpp"
 #include "app/modules/screenmanager/controller/event/ScreenChangeEvent.hpp"
@@ -16,6 +16,7 @@
 #include "app/services/core/analytics/AnalyticsManager.hpp"
 #include "platform/mvc/Context.hpp"
 #include "platform/sdk/analytics/GoogleAnalyticsSdk.hpp"
+#include "tests/support/TempDir.hpp"
 #include "tests/unit/analytics/CollectorServer.hpp"
 #include "tests/unit/app/AppHarness.hpp"
 
@@ -23,52 +24,108 @@ namespace {
 
 using Names = std::vector<std::string>;
 
+// Menu -> Name -> Menu -> Palm -> Menu: four screen views, through the buttons.
+const char* kFourChanges =
+    "settle\n"
+    "tap nameBtn\nwait 1.2\ntap backBtnTf\nwait 1.2\n"
+    "tap palmBtn\nwait 1.2\ntap backBtnTf\nwait 1.2\n";
+const Names kFourViews = {ScreenList::NAME, ScreenList::MAIN_MENU, ScreenList::PALM,
+                          ScreenList::MAIN_MENU};
+
 class ScreenViews : public ::testing::Test {
 protected:
-    void SetUp() override {
-        data = std::filesystem::temp_directory_path() /
-               ("cupidore-screenviews-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(data);
-        pf::Files::setDataDir(data.string());
-        reset();
-        pf::GoogleAnalyticsSdk::setCollectorUrl(collector.url());
-    }
+    void SetUp() override { APIManager::resetForTests(); }
     void TearDown() override {
         app.reset();
-        reset();
-        std::filesystem::remove_all(data);
-    }
-    static void reset() {
         APIManager::resetForTests();
-        pf::GoogleAnalyticsSdk::instance().reset();
+    }
+    // A new run of the app, as a new process would start: a fresh hub, the same data folder.
+    void run(CollectorServer& collector) {
+        app.reset();
+        APIManager::resetForTests();
+        AppHarnessOptions options;
+        options.dataDir = data.string();
+        options.collectorUrl = collector.url();
+        app = std::make_unique<AppHarness>(options);
+    }
+    bool queueKept() const {
+        return std::filesystem::exists(data / pf::GoogleAnalyticsSdk::QUEUE_FILE);
     }
 
-    CollectorServer collector;
-    std::filesystem::path data;
+    test_support::TempDir data{"cupidore-screenviews-"};
     std::unique_ptr<AppHarness> app;
 };
 
-TEST_F(ScreenViews, EachChangeAfterTheHubStartedIsOneHitWithItsScreenName) {
-    app = std::make_unique<AppHarness>();
-    ASSERT_EQ(app->script("settle\nwait 1\n"), 0);
-    ASSERT_TRUE(APIManager::isInitialized());
+TEST_F(ScreenViews, EachChangeAfterTheHubStartedIsOneHitAndSettleWaitsForAllOfThem) {
+    CollectorServer collector;
+    collector.setDelay(300);  // far away: the script's waits are over long before it answers
+    run(collector);
+    ASSERT_EQ(app->script(std::string(kFourChanges) + "tap cameraBtn\nwait 1.2\nsettle\n"), 0);
     ASSERT_TRUE(AnalyticsManager::instance().model(AnalyticsList::GOOGLE_ANALYTICS));
-    const Names changes = {ScreenList::NAME, ScreenList::MAIN_MENU, ScreenList::NAME};
-    for (const std::string& name : changes) {
-        ScreenChangeEvent change(ScreenChangeEvent::CHANGE_SCREEN, name, ScreenTransition::INSTANT);
-        app->game().context()->dispatch(change);
-        app->seconds(1);
-    }
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (collector.values("cd").size() < changes.size() &&
-           std::chrono::steady_clock::now() < giveUp) {
-        app->frames(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    app->seconds(1);
-    EXPECT_EQ(collector.values("cd", "screenview"), changes);
-    EXPECT_EQ(collector.values("cd").size(), changes.size())
-        << "the change at start is not recorded";
+    // Checked before the app ends: `settle` alone must have let every hit through.
+    Names expected = kFourViews;
+    expected.push_back(ScreenList::PHOTO);
+    EXPECT_EQ(collector.values("cd", "screenview"), expected)
+        << "the change at start is not recorded; the others all arrive";
+}
+
+TEST_F(ScreenViews, HitsTheCollectorDidNotTakeBeforeTheEndGoWithTheNextRun) {
+    CollectorServer collector(CollectorServer::freePort(), false);  // down for the first run
+    run(collector);
+    ASSERT_EQ(app->script(kFourChanges), 0);
+    app.reset();  // the end of the run: its one try at the exit fails too
+    EXPECT_TRUE(queueKept());
+    EXPECT_TRUE(collector.values("cd").empty());
+
+    collector.start();
+    run(collector);
+    ASSERT_EQ(app->script("settle\nwait 0.5\nsettle\n"), 0);
+    EXPECT_EQ(collector.values("cd", "screenview"), kFourViews);
+    EXPECT_TRUE(pf::Log::contains("Analytics: 4 hit(s) kept from an earlier run"));
+    // Sent once: the next run after that has nothing more to send.
+    app.reset();
+    run(collector);
+    ASSERT_EQ(app->script("settle\nwait 3\nsettle\n"), 0);
+    EXPECT_EQ(collector.values("cd").size(), kFourViews.size());
+}
+
+TEST_F(ScreenViews, AtTheEndWaitingHitsGetOneTryAndWhatIsStillOutIsKept) {
+    CollectorServer collector;
+    collector.setStatus(503);
+    run(collector);
+    // The collector fails the first hit: the others wait for a retry two seconds on.
+    ASSERT_EQ(app->script("settle\ntap nameBtn\nwait 1.2\nsettle\ntap backBtnTf\nwait 0.2\n"), 0);
+    ASSERT_TRUE(pf::GoogleAnalyticsSdk::instance().sender()->retryPending());
+    collector.setStatus(200);
+    app.reset();
+    EXPECT_EQ(collector.values("cd", "screenview"),
+              (Names{ScreenList::NAME, ScreenList::NAME, ScreenList::MAIN_MENU}))
+        << "refused once, then both at the end without waiting for the retry pause";
+
+    // A collector that never answers: the try is given up and the hit kept for the next run.
+    collector.setHang(true);
+    run(collector);
+    ASSERT_EQ(app->script("settle\ntap cameraBtn\nwait 1.2\n"), 0);
+    app.reset();
+    collector.setHang(false);
+    run(collector);
+    ASSERT_EQ(app->script("settle\nwait 0.5\nsettle\n"), 0);
+    const Names got = collector.values("cd");
+    EXPECT_EQ(std::count(got.begin(), got.end(), ScreenList::PHOTO), 2)
+        << "the request that hung, then the same hit again from the next run";
+}
+
+TEST_F(ScreenViews, HitsGoOutWhileTheAppIsInTheBackground) {
+    CollectorServer collector(CollectorServer::freePort(), false);
+    run(collector);
+    ASSERT_EQ(app->script("settle\ntap nameBtn\nwait 1.2\nsettle\nlifecycle deactivate\n"), 0);
+    ASSERT_TRUE(pf::GoogleAnalyticsSdk::instance().sender()->retryPending());
+    ASSERT_FALSE(app->engine().isStarted());
+    collector.start();
+    // The retry falls due on the device's clock, the display engine stopped.
+    ASSERT_EQ(app->script("wait 5\nsettle\n"), 0);
+    EXPECT_FALSE(app->engine().isStarted());
+    EXPECT_EQ(collector.values("cd", "screenview"), Names{ScreenList::NAME});
 }
 
 }  // namespace

@@ -3,10 +3,10 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/CupidoreMain.hpp"
@@ -17,21 +17,34 @@
 #include "platform/device/Files.hpp"
 #include "platform/device/Log.hpp"
 #include "platform/device/MainThreadQueue.hpp"
+#include "platform/sdk/analytics/GoogleAnalyticsSdk.hpp"
+#include "tests/support/TempDir.hpp"
+
+struct AppHarnessOptions {
+    int width = 1080, height = 1920;
+    // A user data folder that outlives the harness (a later run reads it); empty: one of its
+    // own, removed with it.
+    std::string dataDir;
+    // No collector in tests unless a test serves one: a closed local port.
+    std::string collectorUrl = "http://127.0.0.1:9/collect";
+};
 
 class AppHarness {
 public:
-    explicit AppHarness(int width = 1080, int height = 1920) {
+    explicit AppHarness(int width = 1080, int height = 1920) : AppHarness(sized(width, height)) {}
+    explicit AppHarness(const AppHarnessOptions& options) {
+        const int width = options.width, height = options.height;
         pf::Log::setEcho(false);
         pf::Log::setCapture(true);
         pf::Log::clear();
         resetConfig();
         pf::Files::setInstallDir(std::string(CUPIDORE_SOURCE_DIR) + "/assets");
         // A data folder of its own: launch counts and client ids never come from the user's.
-        char folder[] = "/tmp/cupidore-test-XXXXXX";
-        if (mkdtemp(folder)) _dataDir = folder;
-        pf::Files::setDataDir(_dataDir);
+        if (options.dataDir.empty()) _ownData.emplace("cupidore-app-");
+        pf::Files::setDataDir(_ownData ? _ownData->string() : options.dataDir);
         // No remote configuration in tests unless a test serves one: a closed local port.
         QuentaConfig::JSON_INTERNET_URL = "http://127.0.0.1:9/quentaConfig.json";
+        pf::GoogleAnalyticsSdk::setCollectorUrl(options.collectorUrl);
         device =
             std::make_unique<pf::Device>(pf::DeviceOptions{true, width, height, false, "test"});
         std::string error;
@@ -46,10 +59,16 @@ public:
         pf::MainThreadQueue::instance().drain();
         device.reset();
         resetConfig();
-        std::error_code ec;
-        if (!_dataDir.empty()) std::filesystem::remove_all(_dataDir, ec);
+        // The run is over, as a process would end: its tracker goes (its queue is on disk).
+        pf::GoogleAnalyticsSdk::instance().reset();
     }
 
+    static AppHarnessOptions sized(int width, int height) {
+        AppHarnessOptions options;
+        options.width = width;
+        options.height = height;
+        return options;
+    }
     static void resetConfig() {
         GameConfig::permanentAssetsLoaded = false;
         GameConfig::colorChangeInterval = 2;
@@ -76,5 +95,5 @@ public:
     std::unique_ptr<pf::Driver> driver;
 
 private:
-    std::string _dataDir;
+    std::optional<test_support::TempDir> _ownData;
 };

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/device/Files.hpp"
+#include "tests/support/TempDir.hpp"
 
 namespace fs = std::filesystem;
 using pf::Files;
@@ -28,8 +29,7 @@ std::string readFile(const fs::path& path) {
 class FilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "files-test-XXXXXX").string();
-        root = ::mkdtemp(pattern.data());
+        root = folder.path();
         install = root / "install";
         data = root / "data" / "nested";
         writeFile(install / "quentaConfig.json", "{\"games\":[]}");
@@ -40,8 +40,7 @@ protected:
         Files::setInstallDir(install.string());
         Files::setDataDir(data.string());
     }
-    void TearDown() override { fs::remove_all(root); }
-
+    test_support::TempDir folder{"files-test-"};
     fs::path root, install, data;
 };
 

@@ -20,6 +20,7 @@
 #include "platform/display/TextField.hpp"
 #include "platform/display/TouchEvent.hpp"
 #include "platform/sdk/rate/RatePrompt.hpp"
+#include "tests/support/TempDir.hpp"
 
 namespace {
 
@@ -34,10 +35,6 @@ protected:
         pf::Log::setEcho(false);
         pf::Log::setCapture(true);
         pf::Log::clear();
-        static int counter = 0;
-        dataDir = std::filesystem::temp_directory_path() /
-                  ("cupidore-rate-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-        std::filesystem::remove_all(dataDir);
         pf::Files::setDataDir(dataDir.string());
         RatePrompt::setClock([this] { return now; });
         RatePrompt::setSupported(true);
@@ -90,7 +87,8 @@ protected:
     }
 
     std::int64_t now = 1'700'000'000;
-    std::filesystem::path dataDir;
+    test_support::TempDir folder{"cupidore-rate-"};
+    const std::filesystem::path dataDir = folder.path();
     std::unique_ptr<pf::DisplayEngine> engine;
 };
 
@@ -308,8 +306,7 @@ TEST_F(RateTest, TheHubCountsALaunchOnlyWhenItStarts) {
             std::this_thread::sleep_for(std::chrono::microseconds(100));
         }
     };
-    const auto broken = dataDir.parent_path() / (dataDir.filename().string() + "-install");
-    std::filesystem::create_directories(broken);
+    const test_support::TempDir broken("cupidore-rate-install-");
     std::ofstream(broken / "quentaConfig.json") << "{ not json";
     startHub(broken.string());
     EXPECT_FALSE(APIManager::isInitialized());
@@ -322,7 +319,6 @@ TEST_F(RateTest, TheHubCountsALaunchOnlyWhenItStarts) {
         EXPECT_EQ(kept()["launches"], run);
     }
     APIManager::resetForTests();
-    std::filesystem::remove_all(broken);
 }
 
 }  // namespace

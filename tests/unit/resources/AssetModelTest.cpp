@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <thread>
 
 #include "app/GameConfig.hpp"
@@ -17,6 +18,7 @@
 #include "platform/device/MainThreadQueue.hpp"
 #include "platform/display/Stage.hpp"
 #include "platform/mvc/Context.hpp"
+#include "tests/support/TempDir.hpp"
 
 namespace {
 
@@ -53,7 +55,7 @@ protected:
         context.reset();
         GameConfig::permanentAssetsLoaded = false;
         pf::Files::setInstallDir(std::string(CUPIDORE_SOURCE_DIR) + "/assets");
-        if (!_tempDir.empty()) std::filesystem::remove_all(_tempDir);
+        _folder.reset();
     }
 
     void load(const std::string& installDir) {
@@ -68,12 +70,8 @@ protected:
     }
     // An install folder of its own, with the given files (path below it, content).
     std::string installDirWith(const std::vector<std::pair<std::string, std::string>>& files) {
-        _tempDir = std::filesystem::temp_directory_path() /
-                   ("cupidore-assets-" +
-                    std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(_tempDir);
-        std::filesystem::create_directories(_tempDir);
+        _folder.emplace("cupidore-assets-");
+        _tempDir = _folder->path();
         for (const auto& [path, content] : files) {
             const auto full = _tempDir / path;
             std::filesystem::create_directories(full.parent_path());
@@ -97,6 +95,7 @@ protected:
 
 private:
     pf::Subscription _sub;
+    std::optional<test_support::TempDir> _folder;
     std::filesystem::path _tempDir;
 };
 

@@ -3,11 +3,13 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 
 #include "app/services/core/APIManager.hpp"
 #include "app/services/core/ApiManagerEvent.hpp"
 #include "app/services/core/ad/AdManager.hpp"
+#include "tests/support/TempDir.hpp"
 #include "tests/unit/services/ConfigServer.hpp"
 #include "tests/unit/services/ServicesTestSupport.hpp"
 
@@ -28,21 +30,20 @@ protected:
     }
     // A temporary install folder holding `config` as the local file (nothing when empty).
     void installLocal(const std::string& config) {
-        dir = std::filesystem::temp_directory_path() /
-              ("cupidore-hub-" +
-               std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-        std::filesystem::create_directories(dir);
+        folder.emplace("cupidore-hub-");
+        dir = folder->path();
         if (!config.empty()) std::ofstream(dir / "quentaConfig.json") << config;
         pf::Files::setInstallDir(dir.string());
     }
     void TearDown() override {
         svc::ServicesTest::TearDown();
         ConfigDataParser::httpOptions() = defaultLimits;
-        if (!dir.empty()) std::filesystem::remove_all(dir);
+        folder.reset();
     }
     bool remoteAnswered() const { return logIndex("is adData loaded from url : ") >= 0; }
 
     ConfigServer server;
+    std::optional<test_support::TempDir> folder;
     std::filesystem::path dir;
     const pf::HttpOptions defaultLimits = ConfigDataParser::httpOptions();
 };

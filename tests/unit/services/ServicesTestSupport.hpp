@@ -21,6 +21,7 @@
 #include "platform/device/MainThreadQueue.hpp"
 #include "platform/display/DisplayEngine.hpp"
 #include "platform/sdk/ads/AdSimulator.hpp"
+#include "tests/support/TempDir.hpp"
 
 namespace svc {
 
@@ -122,11 +123,7 @@ protected:
         engine->start();
         pf::Files::setInstallDir(SERVICES_TEST_ASSETS);
         // Launch counts and client ids of the tests stay out of the user's data folder.
-        static const std::string dataDir = [] {
-            char folder[] = "/tmp/cupidore-services-XXXXXX";
-            return std::string(mkdtemp(folder) ? folder : "/tmp");
-        }();
-        pf::Files::setDataDir(dataDir);
+        pf::Files::setDataDir(dataDir.string());
         QuentaConfig::JSON_INTERNET_URL = "";  // no remote copy unless a test serves one
         pf::Log::clear();
     }
@@ -149,6 +146,7 @@ protected:
     }
 
     std::unique_ptr<pf::DisplayEngine> engine;
+    test_support::TempDir dataDir{"cupidore-services-"};
 };
 
 }  // namespace svc

@@ -18,6 +18,7 @@
 #include "platform/sdk/ads/AdSimulator.hpp"
 #include "platform/sdk/analytics/MeasurementHit.hpp"
 #include "platform/sdk/social/SocialSimulator.hpp"
+#include "tests/support/TempDir.hpp"
 
 namespace {
 
@@ -46,8 +47,6 @@ protected:
         pf::Log::setCapture(true);
         drain();
         reset();
-        dataDir = std::filesystem::temp_directory_path() /
-                  ("cupidore-social-" + std::to_string(::getpid()));
         pf::Files::setDataDir(dataDir.string());
         pf::Files::setInstallDir(SOCIAL_TEST_ASSETS);
         QuentaConfig::JSON_INTERNET_URL = "";
@@ -60,7 +59,6 @@ protected:
         drain();
         reset();
         engine.reset();
-        std::filesystem::remove_all(dataDir);
     }
     static void reset() {
         APIManager::resetForTests();
@@ -88,7 +86,7 @@ protected:
         return Sim::instance().feedDialogs();
     }
 
-    std::filesystem::path dataDir;
+    test_support::TempDir dataDir{"cupidore-social-"};
     std::unique_ptr<pf::DisplayEngine> engine;
 };
 
