@@ -53,7 +53,7 @@ std::optional<QueuedHit> parseStoreLine(const std::string& line, std::size_t max
 HitSender::HitSender(std::string collectorUrl, HitSenderOptions options)
     : _url(std::move(collectorUrl)),
       _options(std::move(options)),
-      _http(_completions),
+      _http(MainThreadQueue::instance()),
       _hits(_options.queueLimit),
       _nextDelay(_options.firstRetryDelay) {
     _options.maxBatchHits = std::clamp<std::size_t>(_options.maxBatchHits, 1, _hits.limit());
@@ -149,7 +149,6 @@ void HitSender::send(std::string payload) {
 }
 
 void HitSender::tick(double seconds) {
-    _completions.drain();
     if (_retryIn > 0) {
         _retryIn -= seconds;
         if (_retryIn <= 0) {
@@ -163,16 +162,14 @@ void HitSender::tick(double seconds) {
 void HitSender::flush(std::chrono::milliseconds budget) {
     const auto deadline = std::chrono::steady_clock::now() + budget;
     _flushDeadline = deadline;
-    _completions.drain();
     _retryIn = 0;
     trySend();
     // Until everything went, or a request failed (a retry pause began), or time is up.
     while (std::chrono::steady_clock::now() < deadline && _hits.inFlight() > 0) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        _completions.drain();
+        if (MainThreadQueue::instance().drain() == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     _http.cancelAll();
-    _work.release();
     if (_hits.inFlight() > 0) logDropped(_hits.restore());
     _flushDeadline.reset();
     _changed = true;
@@ -211,7 +208,6 @@ void HitSender::trySend() {
     http.maxRedirects = 0;
     const std::size_t count = batch.size();
     const std::string endpoint = count == 1 ? hitEndpoint(_url) : batchEndpoint(_url);
-    _work = MainThreadQueue::instance().beginWork();
     // The callback dies with the client, which dies with this sender: `this` is safe in it.
     // A single hit is a form body; a batch is one such line per hit.
     const char* type = count == 1 ? "application/x-www-form-urlencoded" : "text/plain";
@@ -221,8 +217,6 @@ void HitSender::trySend() {
 }
 
 void HitSender::finished(const HttpResult& result, std::size_t count) {
-    // Released after the next request (if any) has begun, so that `settle` sees no gap.
-    MainThreadQueue::WorkToken done = std::move(_work);
     _changed = true;
     if (result.ok) {
         _hits.settle();

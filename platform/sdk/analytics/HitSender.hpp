@@ -6,9 +6,9 @@
 // The sender runs on the device's own timers, so hits go out while the app is in the
 // background too. The queue can be kept in a file of the user data folder, rewritten
 // atomically when it changed, so that a later run sends what this one could not. A request
-// under way counts as asynchronous work of the app (the driver's `settle` waits for it), but
-// its completion comes back through the sender's own queue: a slow or failing collector costs
-// a frame nothing.
+// under way is asynchronous work of the app like any other (the driver's `settle` waits for
+// it); its completion comes through the app's queue, and a slow or failing collector costs a
+// frame nothing.
 #pragma once
 
 #include <chrono>
@@ -50,12 +50,12 @@ public:
     // Main thread. Queues an encoded hit and sends it at once when nothing is out and no
     // retry is waiting.
     void send(std::string payload);
-    // Main thread, each turn of the device loop (the device's timers call it): runs the
-    // completions of this sender's requests, advances the retry pause by `seconds` and keeps
-    // the queue's file up to date.
+    // Main thread, each turn of the device loop (the device's timers call it): advances the
+    // retry pause by `seconds` and keeps the queue's file up to date.
     void tick(double seconds);
     // The app is ending: one try, within `budget` of wall time, to deliver what waits (a retry
-    // pause is cut short); what is still out is given up and kept for the next run.
+    // pause is cut short); what is still out is given up and kept for the next run. Drains the
+    // app's queue meanwhile, where the answer arrives.
     void flush(std::chrono::milliseconds budget);
 
     std::size_t waiting() const { return _hits.waiting(); }
@@ -81,14 +81,11 @@ private:
 
     std::string _url;
     HitSenderOptions _options;
-    MainThreadQueue _completions;  // before _http: it must outlive the client
     HttpClient _http;
     HitQueue _hits;
     double _retryIn = 0;
     double _nextDelay;
     bool _changed = false;
-    // The request out, as the app's work under way.
-    MainThreadQueue::WorkToken _work;
     // While flushing: the end of the budget, which bounds the requests made meanwhile.
     std::optional<std::chrono::steady_clock::time_point> _flushDeadline;
     Subscription _timer;
