@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/screens/palm/view/PictureIntake.hpp"
+#include "app/screens/picture/view/PictureIntake.hpp"
 #include "platform/media/JpegDecoder.hpp"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "app/ExifUtils.hpp"
-#include "app/screens/palm/view/PictureIntake.hpp"
+#include "app/screens/picture/view/PictureIntake.hpp"
 #include "platform/device/MainThreadQueue.hpp"
 #include "platform/media/ExifReader.hpp"
 #include "platform/media/JpegDecoder.hpp"

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "app/screens/palm/view/PictureIntake.hpp"
+#include "app/screens/picture/view/PictureIntake.hpp"
 #include "platform/automation/Commands.hpp"
 #include "platform/device/Log.hpp"
 #include "platform/device/MainThreadQueue.hpp"

@@ -12,7 +12,7 @@
 #include "app/GameContext.hpp"
 #include "app/modules/screenmanager/model/ScreenList.hpp"
 #include "app/modules/screenmanager/model/ScreenManagerModel.hpp"
-#include "app/screens/palm/view/PictureScreenVC.hpp"
+#include "app/screens/picture/view/PictureScreenVC.hpp"
 #include "app/services/core/APIManager.hpp"
 #include "app/services/core/QuentaConfig.hpp"
 #include "platform/device/MainThreadQueue.hpp"

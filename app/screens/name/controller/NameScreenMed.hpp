@@ -1,26 +1,9 @@
-// Builds the name test when it enters, turns its events into screen changes and the alert,
-// and holds its result back for the advert at "levelCompleted".
+// The name test's mediator: the test screen's, for the name test.
 #pragma once
 
-#include <string>
-#include <vector>
+#include "app/screens/testscreen/controller/TestScreenMed.hpp"
 
-#include "app/services/core/ad/AdvertPause.hpp"
-#include "platform/events/Subscription.hpp"
-#include "platform/mvc/Mediator.hpp"
-
-class NameScreenMed : public pf::Mediator {
+class NameScreenMed : public TestScreenMed {
 public:
-    void onRegister() override;
-    void onRemove() override;
-
-    // For tests: whether the advert pause is listening on the service library's dispatcher.
-    bool isWaitingForAdvert() const { return _advertPause.waiting(); }
-
-private:
-    void changeScreen(const std::string& screen, double x, double y);
-    void startAdvertPause();
-
-    // Its listeners on the hub's shared dispatcher go with this mediator.
-    AdvertPause _advertPause;
+    NameScreenMed();
 };

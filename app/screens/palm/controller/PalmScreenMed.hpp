@@ -1,7 +1,7 @@
 // The palm test's mediator.
 #pragma once
 
-#include "app/screens/palm/controller/PictureScreenMed.hpp"
+#include "app/screens/picture/controller/PictureScreenMed.hpp"
 
 class PalmScreenMed : public PictureScreenMed {
 public:

@@ -1,7 +1,7 @@
 // The photo test's mediator.
 #pragma once
 
-#include "app/screens/palm/controller/PictureScreenMed.hpp"
+#include "app/screens/picture/controller/PictureScreenMed.hpp"
 
 class PhotoScreenMed : public PictureScreenMed {
 public:

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/screens/palm/view/PictureScreenVC.hpp"
+#include "app/screens/picture/view/PictureScreenVC.hpp"
 
 class PhotoScreenVC : public PictureScreenVC {
 public:

@@ -1,4 +1,4 @@
-#include "app/screens/palm/view/PictureIntake.hpp"
+#include "app/screens/picture/view/PictureIntake.hpp"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "app/screens/palm/controller/PictureScreenMed.hpp"
+#include "app/screens/testscreen/controller/TestScreenMed.hpp"
 
 #include "app/modules/language/model/LanguageManager.hpp"
 #include "app/modules/resources/model/AssetModel.hpp"
@@ -8,42 +8,39 @@
 #include "app/modules/screenmanager/model/ScreenManagerModel.hpp"
 #include "app/modules/screenmanager/transitions/CircleTransitionParams.hpp"
 #include "app/modules/screenmanager/transitions/ScreenTransition.hpp"
-#include "app/screens/palm/view/PictureScreenVC.hpp"
 #include "app/screens/popups/alert/model/PopupAlertDataVO.hpp"
-#include "app/screens/popups/confirmation/model/PopupConfirmationDataVO.hpp"
+#include "app/screens/testscreen/view/TestScreenVC.hpp"
 #include "app/services/core/ad/AdLocations.hpp"
 #include "app/services/core/ad/AdManager.hpp"
 
-PictureScreenMed::PictureScreenMed(std::string screen) : _screen(std::move(screen)) {}
+TestScreenMed::TestScreenMed(std::string screen) : _screen(std::move(screen)) {}
 
-void PictureScreenMed::onRegister() {
-    auto& v = view<PictureScreenVC>();
-    const auto& events = v.kind().events;
+void TestScreenMed::onRegister() {
+    auto& v = view<TestScreenVC>();
+    const auto& events = v.events();
     addViewListener(events.testCompleted, [](pf::Event&) {});
     addViewListener(events.againClicked, [this](pf::Event&) {
-        auto& screen = view<PictureScreenVC>();
+        auto& screen = view<TestScreenVC>();
         changeScreen(_screen, screen.width() / 2, screen.height() / 2);
     });
     addViewListener(events.backClicked, [this](pf::Event&) {
-        const auto& back = *view<PictureScreenVC>().backBtnTf;
+        const auto& back = *view<TestScreenVC>().backBtnTf;
         changeScreen(ScreenList::MAIN_MENU, back.x() + back.width() / 2,
                      back.y() + back.height() / 2);
     });
     addViewListener(events.facebookNotSupported, [this](pf::Event&) {
         showAlert(LanguageManager::data().facebookNotSupported);
     });
-    addViewListener(events.imageNotSupported,
-                    [this](pf::Event&) { showAlert(LanguageManager::data().imageNotSupported); });
-    addViewListener(events.cameraClicked, [this](pf::Event&) { showSourceChoice(); });
     addViewListener(events.willShowResult, [this](pf::Event&) { startAdvertPause(); });
+    addInputListeners();
     v.initialize(inject<AssetModel>());
 }
 
-void PictureScreenMed::onRemove() {
+void TestScreenMed::onRemove() {
     _advertPause.cancel();
 }
 
-void PictureScreenMed::changeScreen(const std::string& screen, double x, double y) {
+void TestScreenMed::changeScreen(const std::string& screen, double x, double y) {
     CircleTransitionParams params;
     params.dispatch = dispatcher();
     params.x = x;
@@ -54,7 +51,7 @@ void PictureScreenMed::changeScreen(const std::string& screen, double x, double 
     dispatch(change);
 }
 
-void PictureScreenMed::showAlert(const std::string& alert) {
+void TestScreenMed::showAlert(const std::string& alert) {
     PopupAlertDataVO data;
     data.header = LanguageManager::data().warning;
     data.alert = alert;
@@ -62,28 +59,8 @@ void PictureScreenMed::showAlert(const std::string& alert) {
     dispatch(show);
 }
 
-void PictureScreenMed::showSourceChoice() {
-    PopupConfirmationDataVO data;
-    data.header = LanguageManager::data().select;
-    data.question = "";
-    // The popup calls back after it has closed; the screen may have left by then.
-    std::weak_ptr<pf::DisplayObject> screen = viewPtr();
-    data.callback = [screen](bool gallery) {
-        auto object = screen.lock();
-        auto* v = dynamic_cast<PictureScreenVC*>(object.get());
-        if (!v || !v->isOnStage()) return;
-        if (gallery) {
-            v->selectFromGallery();
-        } else {
-            v->takePhotoWithCam();
-        }
-    };
-    ScreenPopupEvent show(ScreenPopupEvent::SHOW_POPUP, ScreenManagerModel::CONFIRMATION, data);
-    dispatch(show);
-}
-
-void PictureScreenMed::startAdvertPause() {
+void TestScreenMed::startAdvertPause() {
     _advertPause.start(AdLocations::LEVEL_COMPLETED, [this] {
-        if (viewPtr()) view<PictureScreenVC>().onResumeResult();
+        if (viewPtr()) view<TestScreenVC>().onResumeResult();
     });
 }

@@ -1,16 +1,15 @@
-// The mediator of the palm and photo tests: builds the screen when it enters, turns its
-// events into screen changes, the alerts and the Camera/Gallery choice, and holds its result
-// back for the advert at "levelCompleted".
+// The mediator every test screen has: builds the screen when it enters, turns its events into
+// screen changes (Again asks for the screen afresh, Back for the main menu) and the alert for
+// sharing without social support, and holds its result back for the advert at
+// "levelCompleted". A test screen's mediator adds what its inputs need.
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "app/services/core/ad/AdvertPause.hpp"
-#include "platform/events/Subscription.hpp"
 #include "platform/mvc/Mediator.hpp"
 
-class PictureScreenMed : public pf::Mediator {
+class TestScreenMed : public pf::Mediator {
 public:
     void onRegister() override;
     void onRemove() override;
@@ -20,12 +19,15 @@ public:
 
 protected:
     // `screen`: the screen's own name, which Again asks for.
-    explicit PictureScreenMed(std::string screen);
+    explicit TestScreenMed(std::string screen);
+
+    // Listeners for the screen's own events, added before the screen is built.
+    virtual void addInputListeners() {}
+    // The alert "Warning" with the given text.
+    void showAlert(const std::string& alert);
 
 private:
     void changeScreen(const std::string& screen, double x, double y);
-    void showAlert(const std::string& alert);
-    void showSourceChoice();
     void startAdvertPause();
 
     std::string _screen;
