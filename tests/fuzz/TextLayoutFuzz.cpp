@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const bool ready = [] {
         pf::Log::setEcho(false);
         pf::Log::setCapture(false);
-        pf::Fonts::registerFile("Fredoka", CUPIDORE_SOURCE_DIR "/assets/fonts/FredokaOne-Regular.ttf");
+        pf::Fonts::registerFile("Fredoka",
+                                CUPIDORE_SOURCE_DIR "/assets/fonts/FredokaOne-Regular.ttf");
         pf::Fonts::addSystemFallbacks();
         return true;
     }();
