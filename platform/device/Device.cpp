@@ -5,6 +5,9 @@
 #include "platform/device/Log.hpp"
 #include "platform/device/MainThreadQueue.hpp"
 #include "platform/device/Timers.hpp"
+#ifdef __EMSCRIPTEN__
+#include "platform/device/web/WebPage.hpp"
+#endif
 
 namespace pf {
 namespace {
@@ -123,11 +126,17 @@ void Device::exit(int code) {
 void Device::startTextInput() {
     _textInput = true;
     if (_sdlReady) SDL_StartTextInput();
+#ifdef __EMSCRIPTEN__
+    WebPage::startTextInput();
+#endif
 }
 
 void Device::stopTextInput() {
     _textInput = false;
     if (_sdlReady) SDL_StopTextInput();
+#ifdef __EMSCRIPTEN__
+    WebPage::stopTextInput();
+#endif
 }
 
 std::string Device::clipboardText() const {
@@ -147,6 +156,10 @@ void Device::setClipboardText(const std::string& utf8) {
 
 void Device::setTextInputRect(int x, int y, int width, int height) {
     if (!_sdlReady) return;
+#ifdef __EMSCRIPTEN__
+    WebPage::setTextInputRect(x, y, width, height);
+    return;
+#endif
     // SDL wants window points; the caller speaks device pixels (they differ on HiDPI).
     int winW = _opt.width, winH = _opt.height;
     if (_window) SDL_GetWindowSize(_window, &winW, &winH);
@@ -209,6 +222,10 @@ void Device::handleEvent(const SDL_Event& ev, FrameClient& client) {
             break;
         }
         case SDL_TEXTINPUT: {
+#ifdef __EMSCRIPTEN__
+            // In a browser the page's input element delivers all text (WebPage).
+            break;
+#endif
             TextInputEvent te(TEXT_INPUT, ev.text.text);
             dispatchEvent(te);
             break;
@@ -298,11 +315,15 @@ void Device::runFrame(FrameClient& client) {
         SDL_RenderPresent(_renderer);
         ++_presented;
     } else if (!_opt.headless) {
+#ifndef __EMSCRIPTEN__
         // Nothing changed: no frame is drawn; wait a frame's time for input instead.
         SDL_WaitEventTimeout(nullptr, 16);
+#endif
     }
 }
 
+#ifndef __EMSCRIPTEN__
+// In a browser the page's frame callback runs the loop instead (web/DeviceWeb.cpp).
 void Device::run(FrameClient& client) {
     // Headless without a script the virtual clock keeps pace with real time, rather than
     // spinning a core; scripts drive runFrame themselves, as fast as frames can go.
@@ -320,5 +341,6 @@ void Device::run(FrameClient& client) {
         }
     }
 }
+#endif
 
 }  // namespace pf

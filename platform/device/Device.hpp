@@ -135,6 +135,7 @@ public:
     long long framesPresented() const { return _presented; }
 
 private:
+    friend class WebPage;  // the browser build's page: lifecycle and loop pacing
     void handleEvent(const SDL_Event& ev, FrameClient& client);
     void setActive(bool active);
 

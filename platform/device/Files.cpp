@@ -20,6 +20,9 @@
 #include <unordered_map>
 
 #include "platform/device/Log.hpp"
+#ifdef __EMSCRIPTEN__
+#include "platform/device/web/WebPage.hpp"
+#endif
 
 namespace fs = std::filesystem;
 
@@ -49,6 +52,9 @@ std::string defaultInstallDir() {
 }
 
 std::string defaultDataDir() {
+#ifdef __EMSCRIPTEN__
+    return "/data";  // the page mounts the browser's storage there
+#endif
     if (char* pref = SDL_GetPrefPath("", "cupidore")) {
         std::string dir = pref;
         SDL_free(pref);
@@ -393,6 +399,9 @@ bool Files::writeDataFileAtomic(const std::string& name, const std::string& byte
     }
     if (error == 0) {
         syncDir(folder);
+#ifdef __EMSCRIPTEN__
+        WebPage::dataChanged();
+#endif
         return true;
     }
     log("Files: cannot write " + name + ": " + std::strerror(error));

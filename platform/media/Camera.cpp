@@ -4,6 +4,9 @@
 #include "platform/device/MainThreadQueue.hpp"
 #include "platform/media/MediaEvent.hpp"
 #include "platform/media/MediaSimulator.hpp"
+#ifdef __EMSCRIPTEN__
+#include "platform/media/web/WebPicker.hpp"
+#endif
 
 namespace pf {
 namespace {
@@ -55,6 +58,9 @@ private:
 }  // namespace
 
 std::shared_ptr<Camera> Camera::create() {
+#ifdef __EMSCRIPTEN__
+    return makeWebCamera();
+#endif
     return DesktopCamera::make();
 }
 

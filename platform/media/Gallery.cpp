@@ -9,6 +9,9 @@
 #include "platform/device/MainThreadQueue.hpp"
 #include "platform/media/MediaEvent.hpp"
 #include "platform/media/MediaSimulator.hpp"
+#ifdef __EMSCRIPTEN__
+#include "platform/media/web/WebPicker.hpp"
+#endif
 
 namespace pf {
 namespace {
@@ -97,6 +100,9 @@ private:
 }  // namespace
 
 std::shared_ptr<Gallery> Gallery::create() {
+#ifdef __EMSCRIPTEN__
+    return makeWebGallery();
+#endif
     return DesktopGallery::make();
 }
 

@@ -1,7 +1,8 @@
 #include "app/services/core/ConfigDataParser.hpp"
 
-#include <charconv>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <exception>
 #include <optional>
 
@@ -118,13 +119,16 @@ std::optional<double> parseDecimal(const std::string& text) {
         i = j;
     }
     if (i != s.size()) return std::nullopt;
-    double value = 0;
-    const auto [end, ec] = std::from_chars(s.data() + body, s.data() + s.size(), value);
-    if (ec == std::errc::result_out_of_range) {
+    // strtod, not from_chars: the web build's C++ library has no floating-point from_chars.
+    // The app never changes the C locale, so the decimal point is '.'.
+    errno = 0;
+    char* end = nullptr;
+    const double value = std::strtod(s.c_str() + body, &end);
+    if (errno == ERANGE) {
         // Too large is infinite (and gives 0); too small is 0 anyway.
         return 0.0;
     }
-    if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    if (end != s.c_str() + s.size()) return std::nullopt;
     return negative ? -value : value;
 }
 

@@ -1,8 +1,8 @@
 #include "platform/sdk/analytics/MeasurementHit.hpp"
 
-#include <curl/curl.h>
-
 #include <map>
+
+#include "platform/device/UrlCodec.hpp"
 
 namespace pf {
 
@@ -38,12 +38,7 @@ std::string MeasurementHit::payload() const {
 }
 
 std::string MeasurementHit::urlEncode(const std::string& text) {
-    if (text.empty()) return {};
-    char* escaped = curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size()));
-    if (!escaped) return {};
-    std::string out(escaped);
-    curl_free(escaped);
-    return out;
+    return UrlCodec::encode(text);
 }
 
 MeasurementHit::Params MeasurementHit::parse(const std::string& payload) {
@@ -51,13 +46,7 @@ MeasurementHit::Params MeasurementHit::parse(const std::string& payload) {
         for (char& c : part) {
             if (c == '+') c = ' ';
         }
-        int length = 0;
-        char* raw =
-            curl_easy_unescape(nullptr, part.data(), static_cast<int>(part.size()), &length);
-        if (!raw) return std::string();
-        std::string out(raw, static_cast<std::size_t>(length));
-        curl_free(raw);
-        return out;
+        return UrlCodec::decode(part);
     };
     Params params;
     std::size_t start = 0;

@@ -1,13 +1,12 @@
 #include "platform/sdk/rate/RatePrompt.hpp"
 
-#include <curl/curl.h>
-
 #include <chrono>
 #include <nlohmann/json.hpp>
 
 #include "platform/device/Device.hpp"
 #include "platform/device/Files.hpp"
 #include "platform/device/Log.hpp"
+#include "platform/device/UrlCodec.hpp"
 #include "platform/display/DisplayEngine.hpp"
 #include "platform/display/Quad.hpp"
 #include "platform/display/TextField.hpp"
@@ -30,12 +29,7 @@ std::function<std::int64_t()>& clockOverride() {
 constexpr double kSecondsPerDay = 24 * 60 * 60;
 
 std::string urlEncode(const std::string& text) {
-    if (text.empty()) return {};
-    char* escaped = curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size()));
-    if (!escaped) return {};
-    std::string out(escaped);
-    curl_free(escaped);
-    return out;
+    return UrlCodec::encode(text);
 }
 
 std::shared_ptr<TextField> label(float w, float h, const std::string& text, float size,

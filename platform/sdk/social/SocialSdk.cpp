@@ -1,10 +1,9 @@
 #include "platform/sdk/social/SocialSdk.hpp"
 
-#include <curl/curl.h>
-
 #include "platform/device/Device.hpp"
 #include "platform/device/Log.hpp"
 #include "platform/device/MainThreadQueue.hpp"
+#include "platform/device/UrlCodec.hpp"
 #include "platform/sdk/social/SocialSdkEvent.hpp"
 #include "platform/sdk/social/SocialSimulator.hpp"
 
@@ -87,12 +86,7 @@ std::shared_ptr<SocialSdk> SocialSdk::create() {
 }
 
 std::string SocialSdk::urlEncode(const std::string& text) {
-    if (text.empty()) return {};
-    char* escaped = curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size()));
-    if (!escaped) return {};
-    std::string out(escaped);
-    curl_free(escaped);
-    return out;
+    return UrlCodec::encode(text);
 }
 
 std::string SocialSdk::feedDialogAddress(const std::string& appId, const FeedDialog& dialog) {

@@ -1,0 +1,50 @@
+# The libraries of the web build: built for WebAssembly by scripts/web, each into its own
+# prefix (CUPIDORE_WEB_PREFIXES), and offered under the same target names as on the desktop.
+set(CUPIDORE_WEB_PREFIXES "" CACHE STRING "Prefixes of the libraries built for the web")
+
+function(cupidore_web_library target lib include_suffix)
+  find_library(_lib_${target} NAMES ${lib} PATHS ${CUPIDORE_WEB_PREFIXES} PATH_SUFFIXES lib
+    NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+  string(REPLACE "::" "_" _var ${target})
+  find_path(_inc_${_var} NAMES ${ARGN} PATHS ${CUPIDORE_WEB_PREFIXES}
+    PATH_SUFFIXES include/${include_suffix} include NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+  add_library(${target} INTERFACE IMPORTED GLOBAL)
+  target_link_libraries(${target} INTERFACE ${_lib_${target}})
+  target_include_directories(${target} INTERFACE ${_inc_${_var}})
+endfunction()
+
+cupidore_web_library(web_zlib libz.a "" zlib.h)
+cupidore_web_library(web_freetype libfreetype.a freetype2 ft2build.h)
+cupidore_web_library(PkgConfig::SDL2 libSDL2.a SDL2 SDL.h)
+cupidore_web_library(PkgConfig::SDL2TTF libSDL2_ttf.a SDL2 SDL_ttf.h)
+target_link_libraries(PkgConfig::SDL2TTF INTERFACE web_freetype PkgConfig::SDL2)
+cupidore_web_library(PkgConfig::TURBOJPEG libturbojpeg.a "" turbojpeg.h)
+cupidore_web_library(PkgConfig::EXIF libexif.a "" libexif/exif-data.h)
+cupidore_web_library(PNG::PNG libpng16.a "" png.h)
+target_link_libraries(PNG::PNG INTERFACE web_zlib)
+
+# nlohmann-json is header-only: its folder alone, not the host's whole include tree.
+find_path(_nlohmann_dir nlohmann/json.hpp PATHS /usr/include NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+set(_nlohmann_copy ${CMAKE_BINARY_DIR}/web-include)
+file(MAKE_DIRECTORY ${_nlohmann_copy})
+file(CREATE_LINK ${_nlohmann_dir}/nlohmann ${_nlohmann_copy}/nlohmann SYMBOLIC)
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED GLOBAL)
+target_include_directories(nlohmann_json::nlohmann_json INTERFACE ${_nlohmann_copy})
+
+# Emscripten's inline JavaScript ($0, $1) is not pedantic C++.
+add_compile_options(-Wno-dollar-in-identifier-extension)
+
+# Threads come from -pthread, set for every file of the web build.
+add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
+
+# How the program is linked for the page: the browser's fetch for HTTP, browser storage for
+# the data folder, a pool of workers for the threads (decoding, file reads), the install
+# folder packed beside the program, the wasm heap growing as pictures need.
+string(JOIN " " CUPIDORE_WEB_LINK_FLAGS
+  -sFETCH=1 -lidbfs.js -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
+  -sPTHREAD_POOL_SIZE=6 -sEXIT_RUNTIME=0 -sENVIRONMENT=web,worker
+  "-sEXPORTED_FUNCTIONS=_main,_malloc,_free"
+  "-sEXPORTED_RUNTIME_METHODS=FS,stringToUTF8,lengthBytesUTF8,addRunDependency,removeRunDependency"
+  "--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets" "--exclude-file ${CMAKE_SOURCE_DIR}/assets/tour"
+  -Wno-pthreads-mem-growth)
+set(CMAKE_EXE_LINKER_FLAGS "${CMAKE_EXE_LINKER_FLAGS} ${CUPIDORE_WEB_LINK_FLAGS}")

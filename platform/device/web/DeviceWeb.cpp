@@ -1,0 +1,125 @@
+// The device in a browser: the page's frame callback drives the loop, the page's visibility is
+// the app's lifecycle, the history's Back is the Back key, and a hidden input element of the
+// page carries text input, so that phones show their on-screen keyboard and input methods.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include "platform/device/Device.hpp"
+#include "platform/device/Log.hpp"
+#include "platform/device/web/WebPage.hpp"
+
+namespace pf {
+namespace {
+
+Device* g_device = nullptr;
+FrameClient* g_client = nullptr;
+
+// The page's side (cupidore.js, loaded by index.html before the app) does the work; each call
+// does nothing when the page lacks it.
+EM_JS(void, pf_page_call, (const char* what, int value), {
+    var page = Module["cupidorePage"];
+    var name = UTF8ToString(what);
+    if (page && page[name]) page[name](value);
+});
+
+EM_JS(void, pf_page_text_rect, (int x, int y, int w, int h), {
+    var page = Module["cupidorePage"];
+    if (page && page.textRect) page.textRect(x, y, w, h);
+});
+
+void frame() {
+    if (!g_device || !g_client) return;
+    g_device->runFrame(*g_client);
+    if (g_device->exitRequested()) {
+        emscripten_cancel_main_loop();
+        pf_page_call("ended", g_device->exitCode());
+    }
+}
+
+EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+    if (g_device) WebPage::visibilityChanged(*g_device, !e->hidden);
+    return EM_FALSE;
+}
+
+}  // namespace
+
+void WebPage::visibilityChanged(Device& device, bool visible) {
+    device.setActive(visible);
+    // Time does not run while hidden: the first frame back must not jump ahead.
+    if (visible) device._lastTicks = SDL_GetPerformanceCounter();
+}
+
+void WebPage::startTextInput() {
+    pf_page_call("startTextInput", 0);
+}
+
+void WebPage::stopTextInput() {
+    pf_page_call("stopTextInput", 0);
+}
+
+void WebPage::setTextInputRect(int x, int y, int w, int h) {
+    pf_page_text_rect(x, y, w, h);
+}
+
+void WebPage::dataChanged() {
+    MAIN_THREAD_ASYNC_EM_ASM({
+        var page = Module["cupidorePage"];
+        if (page && page.dataChanged) page.dataChanged();
+    });
+}
+
+bool WebPage::fetchFileNow(const char* url, const char* path) {
+    return MAIN_THREAD_EM_ASM_INT(
+               {
+                   var page = Module["cupidorePage"];
+                   return page && page.fetchFileSync &&
+                                  page.fetchFileSync(UTF8ToString($0), UTF8ToString($1))
+                              ? 1
+                              : 0;
+               },
+               url, path) != 0;
+}
+
+void Device::run(FrameClient& client) {
+    g_device = this;
+    g_client = &client;
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
+    pf_page_call("started", 0);
+    // Never returns: the browser calls frame() before each repaint. The app's objects stay
+    // alive on main's stack, which is never unwound.
+    emscripten_set_main_loop(frame, 0, EM_TRUE);
+}
+
+}  // namespace pf
+
+// Called by the page.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void pf_web_back() {
+    if (auto* device = pf::Device::current()) {
+        pf::KeyEvent ke(pf::Device::KEY_DOWN, pf::Device::KEY_BACK);
+        device->dispatchEvent(ke);
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE void pf_web_text(const char* text) {
+    if (auto* device = pf::Device::current()) {
+        pf::TextInputEvent te(pf::Device::TEXT_INPUT, text ? text : "");
+        device->dispatchEvent(te);
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE void pf_web_editing(const char* text, int cursor) {
+    if (auto* device = pf::Device::current()) {
+        pf::TextEditingEvent te(pf::Device::TEXT_EDITING, text ? text : "", cursor, 0);
+        device->dispatchEvent(te);
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE void pf_web_key(int code) {
+    if (auto* device = pf::Device::current()) {
+        pf::KeyEvent ke(pf::Device::KEY_DOWN, code);
+        device->dispatchEvent(ke);
+    }
+}
+}
