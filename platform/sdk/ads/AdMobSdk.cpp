@@ -50,23 +50,26 @@ public:
     }
 
     void showSmartBanner(HAlign, VAlign v) override {
-        _hasBanner = true;
+        _bannerLoading = true;
         _place = v == VAlign::Top      ? BannerPlace::Top
                  : v == VAlign::Center ? BannerPlace::Center
                                        : BannerPlace::Bottom;
         const int request = ++_bannerRequest;
         auto& sim = AdSimulator::instance();
         sim.after(weak_from_this(), sim.loadTime(), [this, request] {
-            if (request != _bannerRequest || !_hasBanner) return;
+            if (request != _bannerRequest || !_bannerLoading) return;
+            _bannerLoading = false;
             const AdFill fill = AdSimulator::instance().fill(kNetwork, AdKind::Banner);
             if (_bannerUnit.empty()) {
                 notify(FAILED_TO_RECEIVE_AD, "Invalid ad unit id");
                 return;
             }
             if (fill != AdFill::Fill) {
+                // Nothing loaded: there is no banner, as far as the app can tell.
                 notify(FAILED_TO_RECEIVE_AD, fill == AdFill::NoFill ? "No fill" : "Network Error");
                 return;
             }
+            _bannerLoaded = true;
             std::weak_ptr<DesktopAdMobSdk> weak = weak_from_this();
             AdSimulator::instance().showBanner(kNetwork, "TEST AD \xC2\xB7 AdMob banner", _place,
                                                _visible, [weak] {
@@ -78,16 +81,17 @@ public:
     }
 
     bool destroyBanner() override {
-        if (!_hasBanner) return false;
-        _hasBanner = false;
+        if (!_bannerLoaded && !_bannerLoading) return false;
+        _bannerLoaded = _bannerLoading = false;
         ++_bannerRequest;
         AdSimulator::instance().removeBanner(kNetwork);
         return true;
     }
 
     bool setBannerVisible(bool visible) override {
-        if (!_hasBanner) return false;
+        // Also kept for a banner still loading: it arrives as last asked.
         _visible = visible;
+        if (!_bannerLoaded) return false;
         AdSimulator::instance().setBannerVisible(kNetwork, visible);
         return true;
     }
@@ -101,7 +105,9 @@ private:
     std::string _bannerUnit;
     bool _loading = false;
     bool _interstitialReady = false;
-    bool _hasBanner = false;
+    // A banner is present only once one has loaded; a request may still be under way.
+    bool _bannerLoaded = false;
+    bool _bannerLoading = false;
     bool _visible = true;
     BannerPlace _place = BannerPlace::Bottom;
     int _bannerRequest = 0;

@@ -33,11 +33,12 @@ public:
     virtual bool isInterstitialReady() const = 0;
     // Shows the ready interstitial (SCREEN_PRESENTED, later SCREEN_DISMISSED); false when none.
     virtual bool showInterstitial() = 0;
-    // Creates the banner, which arrives later; a banner already there moves.
+    // Requests a banner, which arrives later (RECEIVED_AD), or not (FAILED_TO_RECEIVE_AD); a
+    // banner already there moves.
     virtual void showSmartBanner(HAlign h, VAlign v) = 0;
-    // False when there is no banner.
+    // Removes the banner and any request under way; false when there was neither.
     virtual bool destroyBanner() = 0;
-    // False (refused) when there is no banner.
+    // False (refused) while no banner has loaded; a banner still loading arrives as last asked.
     virtual bool setBannerVisible(bool visible) = 0;
 };
 
