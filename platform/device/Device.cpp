@@ -60,9 +60,16 @@ bool Device::open(std::string* error) {
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
         Uint32 wflags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-        if (_opt.fullscreen) wflags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        _window = SDL_CreateWindow(_opt.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                   SDL_WINDOWPOS_CENTERED, _opt.width, _opt.height, wflags);
+        SDL_Rect place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, _opt.width, _opt.height};
+        if (_opt.fullscreen) {
+            wflags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+            // Made at the screen's own place and size: where no window manager acts on the
+            // full-screen request, the window still covers the screen.
+            SDL_Rect screen;
+            if (SDL_GetDisplayBounds(0, &screen) == 0 && screen.w > 0 && screen.h > 0)
+                place = screen;
+        }
+        _window = SDL_CreateWindow(_opt.title.c_str(), place.x, place.y, place.w, place.h, wflags);
         if (!_window) return fail("SDL_CreateWindow");
         _renderer =
             SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -70,6 +77,7 @@ bool Device::open(std::string* error) {
         if (!_renderer) return fail("SDL_CreateRenderer");
         // Desktop SDL turns text input on with the video; as on phones, it waits for a field.
         SDL_StopTextInput();
+        SDL_GetRendererOutputSize(_renderer, &_outputWidth, &_outputHeight);
     }
     _lastTicks = SDL_GetPerformanceCounter();
     return true;
@@ -198,8 +206,7 @@ void Device::handleEvent(const SDL_Event& ev, FrameClient& client) {
         case SDL_WINDOWEVENT:
             if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) setActive(false);
             if (ev.window.event == SDL_WINDOWEVENT_RESTORED) setActive(true);
-            if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                client.resized(screenWidth(), screenHeight());
+            if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) checkOutputSize(client);
             if (ev.window.event == SDL_WINDOWEVENT_EXPOSED) client.redrawNeeded();
             break;
         case SDL_RENDER_TARGETS_RESET:
@@ -287,12 +294,25 @@ void Device::handleEvent(const SDL_Event& ev, FrameClient& client) {
     }
 }
 
+void Device::checkOutputSize(FrameClient& client) {
+    if (!_window) return;
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(_renderer, &w, &h) != 0) return;
+    if (w == _outputWidth && h == _outputHeight) return;
+    _outputWidth = w;
+    _outputHeight = h;
+    SDL_RenderSetViewport(_renderer, nullptr);
+    client.resized(w, h);
+}
+
 void Device::runFrame(FrameClient& client) {
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
         handleEvent(ev, client);
         if (_exitRequested) return;
     }
+    // Every turn too: drawing needs the output's size, whatever window events came with it.
+    checkOutputSize(client);
     MainThreadQueue::instance().drain();
     if (_exitRequested) return;
     double dt = FIXED_STEP;

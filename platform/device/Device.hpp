@@ -138,6 +138,9 @@ private:
     friend class WebPage;  // the browser build's page: lifecycle and loop pacing
     void handleEvent(const SDL_Event& ev, FrameClient& client);
     void setActive(bool active);
+    // When the renderer's output has changed size, also without a window event: its viewport
+    // is reset to the whole output and the client told.
+    void checkOutputSize(FrameClient& client);
 
     DeviceOptions _opt;
     std::string _clipboard;  // headless
@@ -149,6 +152,7 @@ private:
     bool _textInput = false;
     bool _exitRequested = false;
     int _exitCode = 0;
+    int _outputWidth = 0, _outputHeight = 0;
     bool _mouseDown = false;
     SDL_FingerID _finger = 0;
     bool _fingerDown = false;
