@@ -8,6 +8,8 @@ CUPIDORE_PACKAGES=(
   clang libclang-rt-14-dev python3 ca-certificates
   # Fallback fonts for the scripts names are written in, and colour emoji.
   fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji fonts-dejavu-core
+  # A virtual X screen, for the test of a real full-screen window.
+  xvfb xauth
 )
 
 cupidore_install_packages() {
