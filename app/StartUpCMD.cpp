@@ -5,6 +5,7 @@
 #include "app/modules/screenmanager/controller/event/ScreenChangeEvent.hpp"
 #include "app/modules/screenmanager/model/ScreenList.hpp"
 #include "app/modules/screenmanager/model/ScreenManagerModel.hpp"
+#include "app/modules/ui/model/GameUI.hpp"
 #include "app/services/core/APIManager.hpp"
 #include "platform/mvc/Context.hpp"
 
@@ -15,6 +16,14 @@ void StartUpCMD::prepare() {
 
 void StartUpCMD::execute() {
     EmbedAssets fredoka;
+    // The factory's pictures come from the permanent set; the factory holds the model weakly.
+    std::weak_ptr<AssetModel> assets = _assetModel;
+    GameUI::getTexture(
+        [assets](const std::string& name) {
+            const auto model = assets.lock();
+            return model ? model->getPermanentAsset(name) : nullptr;
+        },
+        "AssetModel.getPermanentAsset");
     _screenManagerModel->manager->setDisplay(contextView());
     // Asked for before the pictures load, so the menu is listening when they are in.
     ScreenChangeEvent mainMenu(ScreenChangeEvent::CHANGE_SCREEN, ScreenList::MAIN_MENU,

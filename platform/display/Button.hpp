@@ -18,6 +18,9 @@ public:
     float scaleWhenDown() const { return _scaleWhenDown; }
     void setScaleWhenDown(float s) { _scaleWhenDown = s; }
     const std::shared_ptr<Image>& image() const { return _image; }
+    const TexturePtr& upState() const { return _up; }
+    const TexturePtr& downState() const { return _down; }
+    const TexturePtr& disabledState() const { return _disabled; }
 
 private:
     void onTouch(Event& e);

@@ -13,8 +13,22 @@ RenderTexture::RenderTexture(float width, float height, float scale)
     _texture = std::make_shared<Texture>(_data, _scale);
 }
 
+SDL_Renderer* RenderTexture::beginDrawing() {
+    return _bundle ? _bundle : SDL_CreateSoftwareRenderer(_data->surface());
+}
+
+void RenderTexture::endDrawing(SDL_Renderer* r) {
+    SDL_RenderFlush(r);
+    if (r != _bundle) {
+        TextureData::forgetRenderer(r);
+        SDL_DestroyRenderer(r);
+    }
+    _data->pixelsChanged();
+    DisplayObject::markSceneChanged();
+}
+
 void RenderTexture::draw(DisplayObject& object, const Matrix* matrix, float alpha) {
-    SDL_Renderer* r = SDL_CreateSoftwareRenderer(_data->surface());
+    SDL_Renderer* r = beginDrawing();
     if (!r) return;
     {
         RenderSupport support(r);
@@ -22,12 +36,23 @@ void RenderTexture::draw(DisplayObject& object, const Matrix* matrix, float alph
         const Matrix local = matrix ? *matrix : object.transformationMatrix();
         const Matrix toPixels{_scale, 0, 0, _scale, 0, 0};
         object.render(support, local.then(toPixels), alpha * object.alpha());
-        SDL_RenderFlush(r);
     }
+    endDrawing(r);
+}
+
+void RenderTexture::drawBundled(const std::function<void()>& drawing) {
+    if (_bundle) {  // already inside a bundle
+        drawing();
+        return;
+    }
+    _bundle = SDL_CreateSoftwareRenderer(_data->surface());
+    drawing();
+    if (!_bundle) return;
+    SDL_Renderer* r = _bundle;
+    _bundle = nullptr;
+    SDL_RenderFlush(r);
     TextureData::forgetRenderer(r);
     SDL_DestroyRenderer(r);
-    _data->pixelsChanged();
-    DisplayObject::markSceneChanged();
 }
 
 void RenderTexture::clear() {

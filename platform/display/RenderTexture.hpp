@@ -3,6 +3,7 @@
 // and the result is an ordinary picture.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "platform/display/DisplayObject.hpp"
@@ -18,13 +19,20 @@ public:
     // Draws the object with its own transform (or `matrix` in its place), relative to the
     // texture's top-left corner.
     void draw(DisplayObject& object, const Matrix* matrix = nullptr, float alpha = 1.0f);
+    // Runs `drawing`, whose draw calls then share one renderer: pictures they draw are
+    // uploaded to it once, not once per call.
+    void drawBundled(const std::function<void()>& drawing);
     void clear();
     TexturePtr texture() const { return _texture; }
     float width() const { return _texture->width(); }
     float height() const { return _texture->height(); }
 
 private:
+    SDL_Renderer* beginDrawing();
+    void endDrawing(SDL_Renderer* renderer);
+
     std::shared_ptr<TextureData> _data;
+    SDL_Renderer* _bundle = nullptr;
     TexturePtr _texture;
     float _scale;
 };

@@ -72,11 +72,20 @@ void TextField::setAutoScale(bool on) {
     _autoScale = on;
     invalidate();
 }
+void TextField::setWordWrap(bool on) {
+    if (on == _wordWrap) return;
+    _wordWrap = on;
+    invalidate();
+}
 void TextField::setAutoSize(AutoSize a) {
     if (a == _autoSize) return;
     _autoSize = a;
     invalidate();
     layout();
+}
+void TextField::setGlow(std::optional<GlowFilter> glow) {
+    _glow = std::move(glow);
+    markSceneChanged();
 }
 void TextField::setBoxSize(float w, float h) {
     if (w == _w && h == _h) return;
@@ -172,7 +181,7 @@ void TextField::layout() {
     const bool growH = _autoSize == AutoSize::Horizontal || _autoSize == AutoSize::Both;
     const bool growV = _autoSize == AutoSize::Vertical || _autoSize == AutoSize::Both;
     const float maxW = _w - 2 * GUTTER, maxH = _h - 2 * GUTTER;
-    auto linesAt = [&](int s) { return wrap(s, maxW, !growH); };
+    auto linesAt = [&](int s) { return wrap(s, maxW, !growH && _wordWrap); };
     const Fonts::Metrics metrics = Fonts::metrics(_font);
     auto heightOf = [&](int s, std::size_t n) {
         return metrics.lineHeight * static_cast<float>(s) *
@@ -258,6 +267,7 @@ void TextField::render(RenderSupport& support, const Matrix& m, float alpha) {
         _cache = std::make_shared<TextureData>(canvas);
     }
     if (!_cache) return;
+    if (_glow) _glow->drawBeneath(support, m, _cache, _w, _h, scale, alpha);
     Texture t(_cache, scale);
     support.drawTexture(m, t, _w, _h, alpha, _color);
 }

@@ -6,11 +6,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/display/DisplayObject.hpp"
+#include "platform/display/GlowFilter.hpp"
 #include "platform/display/Texture.hpp"
 
 namespace pf {
@@ -42,9 +44,18 @@ public:
     // Shrinks the font until the text fits the box.
     bool autoScale() const { return _autoScale; }
     void setAutoScale(bool on);
+    // Breaks lines wider than the box (on by default); off, each line stays whole, and with
+    // autoScale the font shrinks until the widest line fits.
+    bool wordWrap() const { return _wordWrap; }
+    void setWordWrap(bool on);
     // Grows (or shrinks) the box to the text in the given directions.
     AutoSize autoSize() const { return _autoSize; }
     void setAutoSize(AutoSize a);
+
+    // An outer glow drawn beneath the text, made from the rendered text's alpha (none by
+    // default).
+    const std::optional<GlowFilter>& glow() const { return _glow; }
+    void setGlow(std::optional<GlowFilter> glow);
 
     // The box, in the field's own space.
     float boxWidth() const { return _w; }
@@ -79,6 +90,7 @@ private:
     HAlign _hAlign = HAlign::Center;
     VAlign _vAlign = VAlign::Center;
     bool _autoScale = false;
+    bool _wordWrap = true;
     AutoSize _autoSize = AutoSize::None;
     float _w, _h;
 
@@ -90,6 +102,8 @@ private:
     float _ascent = 0;
     mutable std::unordered_map<std::string, float> _widths;
     Rect _textBounds;
+
+    std::optional<GlowFilter> _glow;
 
     // Rendered cache.
     std::shared_ptr<TextureData> _cache;
