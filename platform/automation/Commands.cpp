@@ -3,22 +3,20 @@
 #include <map>
 
 namespace pf::automation {
-namespace {
-std::map<std::string, CommandHandler>& table() {
-    static std::map<std::string, CommandHandler> t;
-    return t;
-}
-}  // namespace
 
-void registerCommand(const std::string& verb, CommandHandler handler) {
-    table()[verb] = std::move(handler);
-}
-void unregisterCommand(const std::string& verb) {
-    table().erase(verb);
-}
 const CommandHandler* findCommand(const std::string& verb) {
-    auto it = table().find(verb);
-    return it == table().end() ? nullptr : &it->second;
+    if (!ScriptFacility::forVerb(verb)) return nullptr;
+    static std::map<std::string, CommandHandler> handlers;
+    auto [it, added] = handlers.try_emplace(verb);
+    if (added) {
+        // Looked up on every call, so that a facility registered later for the verb answers.
+        it->second = [verb](const std::string& args) {
+            ScriptFacility* facility = ScriptFacility::forVerb(verb);
+            return facility ? facility->runScriptCommand(verb, args)
+                            : CommandOutcome{false, "nothing answers " + verb};
+        };
+    }
+    return &it->second;
 }
 
 }  // namespace pf::automation

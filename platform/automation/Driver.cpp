@@ -73,9 +73,6 @@ void walk(const DisplayObjectPtr& o, const std::string& parentPath, int index, b
     }
 }
 
-const std::vector<std::string> kFacilityVerbs = {"gallery", "camera", "ads",
-                                                 "ad",      "social", "gameservices"};
-
 // The keys a script can press, by name.
 bool keyByName(const std::string& name, SDL_Keycode* key, Uint16* mod) {
     static const std::pair<const char*, SDL_Keycode> keys[] = {
@@ -167,8 +164,7 @@ bool Driver::parseLine(int number, const std::string& raw, std::vector<Line>& ou
     } else if (verb == "lifecycle") {
         if (args != "deactivate" && args != "activate")
             return bad("lifecycle needs deactivate or activate");
-    } else if (std::find(kFacilityVerbs.begin(), kFacilityVerbs.end(), verb) !=
-               kFacilityVerbs.end()) {
+    } else if (automation::findCommand(verb)) {
         if (args.empty()) return bad(verb + " needs arguments");
     } else {
         return bad("unknown command");

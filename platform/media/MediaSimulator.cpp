@@ -27,10 +27,8 @@ MediaSimulator& MediaSimulator::instance() {
 }
 
 MediaSimulator::MediaSimulator() {
-    automation::registerCommand(
-        "camera", [](const std::string& args) { return instance().cameraCommand(args); });
-    automation::registerCommand(
-        "gallery", [](const std::string& args) { return instance().galleryCommand(args); });
+    ScriptFacility::add("camera", *this);
+    ScriptFacility::add("gallery", *this);
 }
 
 std::optional<MediaSimulator::Answer> MediaSimulator::takeCapture() {
@@ -50,7 +48,7 @@ void MediaSimulator::reset() {
     _pick.reset();
 }
 
-automation::CommandOutcome MediaSimulator::cameraCommand(const std::string& args) {
+ScriptOutcome MediaSimulator::cameraCommand(const std::string& args) {
     if (args.empty()) return {false, "camera needs FILE, cancel, error or unsupported"};
     if (args == "cancel") {
         setNextCapture({Outcome::Cancel, {}});
@@ -67,7 +65,7 @@ automation::CommandOutcome MediaSimulator::cameraCommand(const std::string& args
     return {true, {}};
 }
 
-automation::CommandOutcome MediaSimulator::galleryCommand(const std::string& args) {
+ScriptOutcome MediaSimulator::galleryCommand(const std::string& args) {
     if (args.empty()) return {false, "gallery needs FILE, cancel or unsupported"};
     if (args == "cancel") {
         setNextPick({Outcome::Cancel, {}});
@@ -80,6 +78,12 @@ automation::CommandOutcome MediaSimulator::galleryCommand(const std::string& arg
         setNextPick(std::move(*answer));
     }
     return {true, {}};
+}
+
+ScriptOutcome MediaSimulator::runScriptCommand(const std::string& verb, const std::string& args) {
+    if (verb == "camera") return cameraCommand(args);
+    if (verb == "gallery") return galleryCommand(args);
+    return {false, "unknown command " + verb};
 }
 
 }  // namespace pf

@@ -7,12 +7,15 @@
 #include <optional>
 #include <string>
 
-#include "platform/automation/Commands.hpp"
+#include "platform/device/ScriptFacility.hpp"
 
 namespace pf {
 
-class MediaSimulator {
+class MediaSimulator : public ScriptFacility {
 public:
+    // The script commands it answers: "camera", "gallery".
+    ScriptOutcome runScriptCommand(const std::string& verb, const std::string& args) override;
+
     enum class Outcome { Picture, Cancel, Error, Unsupported };
     struct Answer {
         Outcome outcome = Outcome::Unsupported;
@@ -32,8 +35,8 @@ public:
     // Forgets every answer.
     void reset();
 
-    automation::CommandOutcome cameraCommand(const std::string& args);
-    automation::CommandOutcome galleryCommand(const std::string& args);
+    ScriptOutcome cameraCommand(const std::string& args);
+    ScriptOutcome galleryCommand(const std::string& args);
 
 private:
     MediaSimulator();

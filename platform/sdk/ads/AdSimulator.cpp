@@ -42,10 +42,8 @@ AdSimulator& AdSimulator::instance() {
 }
 
 AdSimulator::AdSimulator() {
-    automation::registerCommand(
-        "ads", [](const std::string& args) { return instance().adsCommand(args); });
-    automation::registerCommand("ad",
-                                [](const std::string& args) { return instance().adCommand(args); });
+    ScriptFacility::add("ads", *this);
+    ScriptFacility::add("ad", *this);
 }
 
 void AdSimulator::setFill(const std::string& network, AdKind kind, AdFill fill) {
@@ -251,7 +249,7 @@ std::optional<Rect> AdSimulator::bannerBounds(const std::string& network) const 
     return view->getBounds(nullptr);
 }
 
-automation::CommandOutcome AdSimulator::adsCommand(const std::string& args) {
+ScriptOutcome AdSimulator::adsCommand(const std::string& args) {
     std::istringstream in(args);
     std::string network, kind, mode, extra;
     in >> network >> kind >> mode >> extra;
@@ -286,10 +284,16 @@ automation::CommandOutcome AdSimulator::adsCommand(const std::string& args) {
     return {true, {}};
 }
 
-automation::CommandOutcome AdSimulator::adCommand(const std::string& args) {
+ScriptOutcome AdSimulator::adCommand(const std::string& args) {
     if (args != "close") return {false, "only \"ad close\" is known"};
     if (!closeCovering()) return {false, "no advert is on screen", true};
     return {true, {}};
+}
+
+ScriptOutcome AdSimulator::runScriptCommand(const std::string& verb, const std::string& args) {
+    if (verb == "ads") return adsCommand(args);
+    if (verb == "ad") return adCommand(args);
+    return {false, "unknown command " + verb};
 }
 
 }  // namespace pf

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/automation/Commands.hpp"
+#include "platform/device/ScriptFacility.hpp"
 #include "platform/display/DisplayObjectContainer.hpp"
 
 namespace pf {
@@ -23,8 +23,11 @@ enum class AdKind { Banner, Interstitial, Video, MoreApps };
 enum class AdFill { Fill, NoFill, Fail };
 enum class BannerPlace { Top, Center, Bottom };
 
-class AdSimulator {
+class AdSimulator : public ScriptFacility {
 public:
+    // The script commands it answers: "ads", "ad".
+    ScriptOutcome runScriptCommand(const std::string& verb, const std::string& args) override;
+
     static AdSimulator& instance();
 
     // How a network ("admob", "heyzap", "vungle", "chartboost") answers from now on:
@@ -82,8 +85,8 @@ public:
     static inline const std::string CLOSE_NAME = "testAdClose";
 
     // The driver's commands; the arguments are the rest of the line.
-    automation::CommandOutcome adsCommand(const std::string& args);
-    automation::CommandOutcome adCommand(const std::string& args);
+    ScriptOutcome adsCommand(const std::string& args);
+    ScriptOutcome adCommand(const std::string& args);
 
 private:
     AdSimulator();

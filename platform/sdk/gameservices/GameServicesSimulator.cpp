@@ -150,8 +150,7 @@ GameServicesSimulator& GameServicesSimulator::instance() {
 }
 
 GameServicesSimulator::GameServicesSimulator() {
-    automation::registerCommand("gameservices",
-                                [](const std::string& args) { return instance().command(args); });
+    ScriptFacility::add("gameservices", *this);
 }
 
 std::shared_ptr<GameServicesSdk> GameServicesSimulator::makeSdk() {
@@ -197,12 +196,12 @@ void GameServicesSimulator::dispatch(GameServicesSdkEvent& event) {
     if (auto sdk = _live.lock()) sdk->dispatchEvent(event);
 }
 
-automation::CommandOutcome GameServicesSimulator::command(const std::string& args) {
+ScriptOutcome GameServicesSimulator::command(const std::string& args) {
     std::istringstream in(args);
     std::string what;
     in >> what;
     const auto bad = [&](const std::string& usage) {
-        return automation::CommandOutcome{false, "gameservices " + usage};
+        return ScriptOutcome{false, "gameservices " + usage};
     };
     if (what == "supported" || what == "unsupported") {
         _supported = what == "supported";
@@ -280,6 +279,12 @@ void GameServicesSimulator::reset() {
     _failNext.clear();
     _requests.clear();
     _live.reset();
+}
+
+ScriptOutcome GameServicesSimulator::runScriptCommand(const std::string& verb,
+                                                      const std::string& args) {
+    if (verb == "gameservices") return command(args);
+    return {false, "unknown command " + verb};
 }
 
 }  // namespace pf

@@ -19,15 +19,18 @@
 #include <string>
 #include <vector>
 
-#include "platform/automation/Commands.hpp"
+#include "platform/device/ScriptFacility.hpp"
 #include "platform/sdk/gameservices/GameServicesSdk.hpp"
 
 namespace pf {
 
 class GameServicesSdkEvent;
 
-class GameServicesSimulator {
+class GameServicesSimulator : public ScriptFacility {
 public:
+    // The script commands it answers: "gameservices".
+    ScriptOutcome runScriptCommand(const std::string& verb, const std::string& args) override;
+
     struct Failure {
         int errorId = 1;
         std::string reason;
@@ -57,7 +60,7 @@ public:
     // Every request that reached the service, as "kind arguments...".
     const std::vector<std::string>& requests() const { return _requests; }
 
-    automation::CommandOutcome command(const std::string& args);
+    ScriptOutcome command(const std::string& args);
     void reset();
 
     std::shared_ptr<GameServicesSdk> makeSdk();

@@ -87,8 +87,7 @@ SocialSimulator& SocialSimulator::instance() {
 }
 
 SocialSimulator::SocialSimulator() {
-    automation::registerCommand(
-        "social", [](const std::string& args) { return instance().socialCommand(args); });
+    ScriptFacility::add("social", *this);
 }
 
 std::shared_ptr<SocialSdk> SocialSimulator::makeSdk() {
@@ -132,7 +131,7 @@ void SocialSimulator::dispatch(SocialSdkEvent& event) {
     if (auto sdk = _live.lock()) sdk->dispatchEvent(event);
 }
 
-automation::CommandOutcome SocialSimulator::socialCommand(const std::string& args) {
+ScriptOutcome SocialSimulator::socialCommand(const std::string& args) {
     std::istringstream in(args);
     std::string what, how, extra;
     in >> what >> how >> extra;
@@ -168,6 +167,11 @@ void SocialSimulator::reset() {
     _graphRequests.clear();
     _tweets.clear();
     _live.reset();
+}
+
+ScriptOutcome SocialSimulator::runScriptCommand(const std::string& verb, const std::string& args) {
+    if (verb == "social") return socialCommand(args);
+    return {false, "unknown command " + verb};
 }
 
 }  // namespace pf

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/automation/Commands.hpp"
+#include "platform/device/ScriptFacility.hpp"
 #include "platform/sdk/social/SocialProfile.hpp"
 #include "platform/sdk/social/SocialSdk.hpp"
 
@@ -17,8 +17,11 @@ namespace pf {
 
 class SocialSdkEvent;
 
-class SocialSimulator {
+class SocialSimulator : public ScriptFacility {
 public:
+    // The script commands it answers: "social".
+    ScriptOutcome runScriptCommand(const std::string& verb, const std::string& args) override;
+
     enum class LoginAnswer { Ok, Cancel, Fail };
 
     struct FeedDialogRecord {
@@ -56,7 +59,7 @@ public:
     const std::vector<std::string>& tweets() const { return _tweets; }
 
     // The driver's "social" command; the arguments are the rest of the line.
-    automation::CommandOutcome socialCommand(const std::string& args);
+    ScriptOutcome socialCommand(const std::string& args);
 
     // Back to the defaults (supported, logged out, nothing pending), records cleared.
     void reset();

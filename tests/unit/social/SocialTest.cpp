@@ -11,6 +11,7 @@
 #include "app/services/core/APIManager.hpp"
 #include "app/services/core/QuentaConfig.hpp"
 #include "app/services/social/Facebook.hpp"
+#include "platform/automation/Commands.hpp"
 #include "platform/device/Files.hpp"
 #include "platform/device/Log.hpp"
 #include "platform/device/MainThreadQueue.hpp"
