@@ -83,6 +83,9 @@ void Game::changeColor() {
     auto* engine = pf::DisplayEngine::current();
     std::weak_ptr<pf::Quad> other = visible;
     pf::TweenOptions opts;
+    // A slow change of a flat colour: 25 steps a second look as smooth as 60, at less than half
+    // the cost.
+    opts.frameInterval = 1.0 / 25.0;
     opts.onComplete = [other] {
         if (auto o = other.lock()) o->setAlpha(0);
     };

@@ -1,6 +1,7 @@
 #include "platform/device/Device.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/device/Log.hpp"
 #include "platform/device/MainThreadQueue.hpp"
@@ -12,13 +13,21 @@
 namespace pf {
 namespace {
 Device* g_current = nullptr;
+Uint32 g_wakeEvent = 0;  // registered once: an event that only ends a wait
+
+void wakeUp() {
+    SDL_Event ev{};
+    ev.type = g_wakeEvent;
+    SDL_PushEvent(&ev);
 }
+}  // namespace
 
 Device::Device(DeviceOptions options) : _opt(std::move(options)) {
     g_current = this;
 }
 
 Device::~Device() {
+    if (_window) MainThreadQueue::setWakeUp(nullptr);
     if (_renderer) SDL_DestroyRenderer(_renderer);
     if (_surface) SDL_FreeSurface(_surface);
     if (_window) SDL_DestroyWindow(_window);
@@ -78,6 +87,9 @@ bool Device::open(std::string* error) {
         // Desktop SDL turns text input on with the video; as on phones, it waits for a field.
         SDL_StopTextInput();
         SDL_GetRendererOutputSize(_renderer, &_outputWidth, &_outputHeight);
+        // Completions posted by workers wake the loop from its sleep between frames.
+        if (g_wakeEvent == 0) g_wakeEvent = SDL_RegisterEvents(1);
+        if (g_wakeEvent != static_cast<Uint32>(-1)) MainThreadQueue::setWakeUp(wakeUp);
     }
     _lastTicks = SDL_GetPerformanceCounter();
     return true;
@@ -316,13 +328,14 @@ void Device::runFrame(FrameClient& client) {
     MainThreadQueue::instance().drain();
     if (_exitRequested) return;
     double dt = FIXED_STEP;
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    const Uint64 turnStart = SDL_GetPerformanceCounter();
     if (!_opt.headless) {
-        const Uint64 now = SDL_GetPerformanceCounter();
-        dt = static_cast<double>(now - _lastTicks) /
-             static_cast<double>(SDL_GetPerformanceFrequency());
-        _lastTicks = now;
-        // A long stall (a debugger, a slow first frame) must not jump animations to their end.
-        dt = std::min(dt, 0.1);
+        dt = static_cast<double>(turnStart - _lastTicks) / frequency;
+        _lastTicks = turnStart;
+        // A long stall must not jump animations to their end; a planned sleep counts whole.
+        dt = std::min(dt, _maxStep);
+        _maxStep = 0.1;
     }
     _appTime += dt;
     // The device's own timers run in the background too, when the display engine is stopped.
@@ -330,16 +343,27 @@ void Device::runFrame(FrameClient& client) {
     if (_exitRequested) return;
     client.advance(dt);
     if (_exitRequested) return;
-    if (!_opt.headless && client.wantsRender()) {
+    if (_opt.headless) return;
+    const bool drew = client.wantsRender();
+    if (drew) {
         client.render(_renderer, screenWidth(), screenHeight());
         SDL_RenderPresent(_renderer);
         ++_presented;
-    } else if (!_opt.headless) {
-#ifndef __EMSCRIPTEN__
-        // Nothing changed: no frame is drawn; wait a frame's time for input instead.
-        SDL_WaitEventTimeout(nullptr, 16);
-#endif
     }
+#ifndef __EMSCRIPTEN__
+    // Sleep until the client's next due time (counted from this turn's start), or until input
+    // or a completion comes. Something running that did not change the picture gets a frame's
+    // time; a wait for nothing planned ends after a second, to look again. (The browser
+    // schedules the web build's turns itself.)
+    double idle = client.idleFor();
+    if (idle <= 0.0 && !drew) idle = FIXED_STEP;
+    idle = std::min(idle, 1.0);
+    const double left =
+        idle - static_cast<double>(SDL_GetPerformanceCounter() - turnStart) / frequency;
+    if (left <= 0.0005) return;
+    _maxStep = 0.1 + left;
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(left * 1000.0)));
+#endif
 }
 
 #ifndef __EMSCRIPTEN__

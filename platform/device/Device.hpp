@@ -29,6 +29,9 @@ public:
     virtual void resized(int deviceWidth, int deviceHeight) = 0;
     virtual void advance(double seconds) = 0;
     virtual bool wantsRender() const = 0;
+    // Seconds until the client next needs a turn of the loop when no input comes: 0 for at
+    // once, infinity for only on input or a completion. A window's loop sleeps that long.
+    virtual double idleFor() const { return 0.0; }
     virtual void render(SDL_Renderer* renderer, int deviceWidth, int deviceHeight) = 0;
     // The renderer lost its textures (GPU context loss); they must be uploaded again.
     virtual void renderTargetsLost() {}
@@ -127,8 +130,9 @@ public:
     // One turn of the loop: input and lifecycle, completions, time, and (in a window) drawing.
     // Headless, time advances by exactly FIXED_STEP and nothing is presented.
     void runFrame(FrameClient& client);
-    // Turns until exit is asked for: in a window paced by vsync or a short sleep, headless at
-    // 60 frames a second of real time.
+    // Turns until exit is asked for: in a window paced by vsync, sleeping between turns until
+    // input, a completion or the client's next due time; headless at 60 frames a second of
+    // real time.
     void run(FrameClient& client);
     // Seconds of app time advanced so far.
     double appTime() const { return _appTime; }
@@ -157,6 +161,9 @@ private:
     SDL_FingerID _finger = 0;
     bool _fingerDown = false;
     Uint64 _lastTicks = 0;
+    // The longest step the clock takes in one turn: more than a frame after a planned sleep,
+    // a tenth of a second after a stall (a debugger, a slow first frame).
+    double _maxStep = 0.1;
     double _appTime = 0;
     long long _presented = 0;
     std::string _lastOpenedURL;

@@ -6,6 +6,9 @@
 #include <utility>
 
 namespace pf {
+namespace {
+std::atomic<void (*)()> g_wakeUp{nullptr};
+}
 
 struct MainThreadQueue::State {
     struct Item {
@@ -19,12 +22,17 @@ struct MainThreadQueue::State {
     std::atomic<std::size_t> pending{0};
 
     bool push(std::function<void()> completion, WorkToken token) {
+        bool queued = false;
         {
             std::lock_guard lock(mutex);
             if (!closed) {
                 items.push_back({std::move(completion), std::move(token)});
-                return true;
+                queued = true;
             }
+        }
+        if (queued) {
+            if (auto wake = g_wakeUp.load(std::memory_order_acquire)) wake();
+            return true;
         }
         // Refused: the completion and its token are released here, outside the lock.
         return false;
@@ -140,6 +148,10 @@ std::size_t MainThreadQueue::pendingWork() const {
 std::size_t MainThreadQueue::size() const {
     std::lock_guard lock(_state->mutex);
     return _state->items.size();
+}
+
+void MainThreadQueue::setWakeUp(void (*wakeUp)()) {
+    g_wakeUp.store(wakeUp, std::memory_order_release);
 }
 
 void MainThreadQueue::close() {

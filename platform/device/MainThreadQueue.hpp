@@ -70,6 +70,11 @@ public:
     // Completions waiting for the next drain.
     std::size_t size() const;
 
+    // Called from the posting thread after each accepted post to any queue, so that a loop
+    // asleep waiting for input wakes for the completion too; nullptr for none. Must be safe
+    // on any thread.
+    static void setWakeUp(void (*wakeUp)());
+
     // Shutdown: drops what is queued and refuses every later post.
     void close();
     bool closed() const;

@@ -1,5 +1,7 @@
 #include "platform/display/DisplayEngine.hpp"
 
+#include <limits>
+
 #include "platform/display/RenderSupport.hpp"
 #include "platform/display/Texture.hpp"
 
@@ -88,6 +90,12 @@ void DisplayEngine::advance(double seconds) {
 bool DisplayEngine::wantsRender() const {
     if (_renderingSuspended || !_started) return false;
     return _forceRender || DisplayObject::sceneVersion() != _renderedVersion;
+}
+
+double DisplayEngine::idleFor() const {
+    if (!_started) return std::numeric_limits<double>::infinity();
+    if (wantsRender()) return 0.0;
+    return _juggler.nextDue();
 }
 
 void DisplayEngine::render(SDL_Renderer* renderer, int deviceWidth, int deviceHeight) {

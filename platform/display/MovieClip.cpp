@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace pf {
 
@@ -41,6 +42,11 @@ void MovieClip::advanceTime(double seconds) {
         _current = frame;
         setTexture(_frames[static_cast<std::size_t>(frame)], false);
     }
+}
+
+double MovieClip::nextDue() const {
+    if (!_playing || _frames.size() < 2) return std::numeric_limits<double>::infinity();
+    return std::max(0.0, (_current + 1) / static_cast<double>(_fps) - _elapsed);
 }
 
 }  // namespace pf

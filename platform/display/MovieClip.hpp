@@ -26,6 +26,7 @@ public:
     void stop();
 
     void advanceTime(double seconds) override;
+    double nextDue() const override;
 
 private:
     std::vector<TexturePtr> _frames;

@@ -1,6 +1,7 @@
 #include "platform/tween/Juggler.hpp"
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 #include <utility>
 
@@ -265,6 +266,33 @@ void Juggler::advanceTime(double dt) {
         }
     }
     purge();
+}
+
+double Juggler::nextDue() const {
+    double due = std::numeric_limits<double>::infinity();
+    for (const auto& item : _items) {
+        if (!item->live()) continue;
+        switch (item->kind) {
+            case Item::Kind::Tween:
+                if (item->wait > 0.0) {
+                    due = std::min(due, item->wait - item->credit);
+                } else {
+                    const double left = item->duration - item->elapsed - item->credit;
+                    due = std::min(due, item->opts.frameInterval > 0.0
+                                            ? std::min(item->opts.frameInterval, left)
+                                            : 0.0);
+                }
+                break;
+            case Item::Kind::Call:
+                due = std::min(due, item->wait - item->elapsed - item->credit);
+                break;
+            case Item::Kind::Object:
+                if (auto object = item->object.lock()) due = std::min(due, object->nextDue());
+                break;
+        }
+        if (due <= 0.0) return 0.0;
+    }
+    return due;
 }
 
 void Juggler::advanceCall(Item& call, double time) {

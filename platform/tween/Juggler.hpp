@@ -61,6 +61,11 @@ public:
     // Throws std::logic_error when called from inside itself.
     void advanceTime(double dt);
 
+    // Seconds of frame time until advancing can change anything: 0 while a tween runs (its
+    // frame interval for a paced one), the rest of a delay or of a delayed call's wait, what an
+    // animatable reports; infinity when nothing is planned.
+    double nextDue() const;
+
     std::size_t size() const;  // live tweens + delayed calls + animatables
     bool empty() const { return size() == 0; }
     void clear();

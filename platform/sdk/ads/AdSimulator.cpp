@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 #include "platform/device/MainThreadQueue.hpp"
@@ -17,6 +18,8 @@ namespace pf {
 struct AdSimulator::WatchClock : Animatable {
     double elapsed = 0;
     void advanceTime(double seconds) override { elapsed += seconds; }
+    // Counts whatever time the turns bring; needs none of its own.
+    double nextDue() const override { return std::numeric_limits<double>::infinity(); }
 };
 
 namespace {

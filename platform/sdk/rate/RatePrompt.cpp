@@ -1,6 +1,7 @@
 #include "platform/sdk/rate/RatePrompt.hpp"
 
 #include <chrono>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "platform/device/Device.hpp"
@@ -48,6 +49,14 @@ struct TopKeeper : Animatable {
         auto v = view.lock();
         Stage* stage = v ? v->stage() : nullptr;
         if (stage && stage->getChildIndex(v.get()) != stage->numChildren() - 1) stage->addChild(v);
+    }
+    // Only something added above the prompt needs a turn.
+    double nextDue() const override {
+        auto v = view.lock();
+        Stage* stage = v ? v->stage() : nullptr;
+        return stage && stage->getChildIndex(v.get()) != stage->numChildren() - 1
+                   ? 0.0
+                   : std::numeric_limits<double>::infinity();
     }
     std::weak_ptr<Sprite> view;
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -387,6 +388,36 @@ TEST_F(FrameClock, HoldsAnimatablesWeaklyAndOnce) {
     EXPECT_TRUE(juggler.empty());
     juggler.advanceTime(0.5);
     EXPECT_EQ(a->steps, 1);
+}
+
+// What the loop may sleep for: the earliest thing due, never past a step of a running tween.
+TEST_F(FrameClock, NextDueIsTheEarliestPlannedChange) {
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(juggler.nextDue(), inf);
+    bool called = false;
+    juggler.delayedCall(owner, 2.0, [&] { called = true; });
+    juggler.advanceTime(0.5);
+    EXPECT_NEAR(juggler.nextDue(), 1.5, 1e-9);
+
+    double a = 0, b = 0;
+    juggler.tween(owner, prop(a), 1, 1.0, {.delay = 0.25});
+    EXPECT_NEAR(juggler.nextDue(), 0.25, 1e-9);  // waiting for its delay
+    juggler.advanceTime(0.5);
+    EXPECT_EQ(juggler.nextDue(), 0.0);  // running: every frame
+    juggler.removeTweensOf(&a);
+
+    juggler.tween(owner, prop(b), 1, 1.0, {.frameInterval = 0.04});
+    EXPECT_NEAR(juggler.nextDue(), 0.04, 1e-9);  // paced
+    juggler.advanceTime(0.98);
+    EXPECT_NEAR(juggler.nextDue(), 0.02, 1e-9);  // but never beyond its end
+    juggler.advanceTime(0.02);
+    EXPECT_DOUBLE_EQ(b, 1);
+    EXPECT_NEAR(juggler.nextDue(), 0.5, 1e-9);  // the delayed call again
+    EXPECT_FALSE(called);
+
+    auto counter = std::make_shared<Counter>();  // an animatable that says nothing: every frame
+    juggler.add(counter);
+    EXPECT_EQ(juggler.nextDue(), 0.0);
 }
 
 }  // namespace
