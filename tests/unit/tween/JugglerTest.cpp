@@ -395,9 +395,9 @@ TEST_F(FrameClock, NextDueIsTheEarliestPlannedChange) {
     const double inf = std::numeric_limits<double>::infinity();
     EXPECT_EQ(juggler.nextDue(), inf);
     bool called = false;
-    juggler.delayedCall(owner, 2.0, [&] { called = true; });
+    juggler.delayedCall(owner, 3.0, [&] { called = true; });
     juggler.advanceTime(0.5);
-    EXPECT_NEAR(juggler.nextDue(), 1.5, 1e-9);
+    EXPECT_NEAR(juggler.nextDue(), 2.5, 1e-9);
 
     double a = 0, b = 0;
     juggler.tween(owner, prop(a), 1, 1.0, {.delay = 0.25});
@@ -412,7 +412,7 @@ TEST_F(FrameClock, NextDueIsTheEarliestPlannedChange) {
     EXPECT_NEAR(juggler.nextDue(), 0.02, 1e-9);  // but never beyond its end
     juggler.advanceTime(0.02);
     EXPECT_DOUBLE_EQ(b, 1);
-    EXPECT_NEAR(juggler.nextDue(), 0.5, 1e-9);  // the delayed call again
+    EXPECT_NEAR(juggler.nextDue(), 1.0, 1e-9);  // the delayed call again
     EXPECT_FALSE(called);
 
     auto counter = std::make_shared<Counter>();  // an animatable that says nothing: every frame
