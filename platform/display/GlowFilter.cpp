@@ -9,23 +9,38 @@
 namespace pf {
 namespace {
 
-// One box-blur pass along a line of n values `stride` apart, with a window of `size` values.
-void boxPass(std::vector<float>& v, std::vector<float>& tmp, int start, int n, int stride,
-             int size) {
-    const int before = (size - 1) / 2, after = size / 2;
+// One box-blur pass along a line of n values `stride` apart, with a box `width` values wide
+// centred on each value: whole values within `core` of it, and the fraction `edge` of the
+// two values just beyond, so that boxes of any width stay centred. Outside the line is 0.
+void boxPass(std::vector<float>& v, std::vector<float>& tmp, int start, int n, int stride, int core,
+             float edge, float width) {
+    const auto value = [&](int i) {
+        return i < 0 || i >= n ? 0.0f : v[static_cast<std::size_t>(start + i * stride)];
+    };
     tmp.assign(static_cast<std::size_t>(n), 0.0f);
-    float sum = 0;
-    // Running sum over [i - before, i + after], outside the line counting as 0.
-    for (int k = 0; k <= std::min(after, n - 1); ++k)
-        sum += v[static_cast<std::size_t>(start + k * stride)];
+    float sum = 0;  // over [i - core, i + core]
+    for (int k = -core; k <= core; ++k) sum += value(k);
     for (int i = 0; i < n; ++i) {
-        tmp[static_cast<std::size_t>(i)] = sum / static_cast<float>(size);
-        const int add = i + after + 1, drop = i - before;
-        if (add < n) sum += v[static_cast<std::size_t>(start + add * stride)];
-        if (drop >= 0) sum -= v[static_cast<std::size_t>(start + drop * stride)];
+        tmp[static_cast<std::size_t>(i)] =
+            (sum + edge * (value(i - core - 1) + value(i + core + 1))) / width;
+        sum += value(i + core + 1) - value(i - core);
     }
     for (int i = 0; i < n; ++i)
         v[static_cast<std::size_t>(start + i * stride)] = tmp[static_cast<std::size_t>(i)];
+}
+
+// A box of `width` pixels as whole values either side of the centre plus a fraction.
+struct Box {
+    int core;
+    float edge;
+    float width;
+    int reach() const { return core + (edge > 0 ? 1 : 0); }
+};
+Box boxOf(float width) {
+    width = std::max(1.0f, width);
+    const float half = (width - 1) / 2;
+    const int core = static_cast<int>(std::floor(half));
+    return {core, half - static_cast<float>(core), width};
 }
 
 }  // namespace
@@ -42,11 +57,10 @@ GlowFilter::GlowFilter(std::uint32_t color, float alpha, float blurX, float blur
 GlowFilter::Glow GlowFilter::glowOf(SDL_Surface* source, float scale) const {
     Glow glow;
     if (!source || source->format->format != SDL_PIXELFORMAT_ARGB8888) return glow;
-    const int sizeX = std::max(1, static_cast<int>(std::lround(_blurX * scale)));
-    const int sizeY = std::max(1, static_cast<int>(std::lround(_blurY * scale)));
-    // Each pass spreads the shape by half a window each way.
-    glow.padX = (sizeX / 2) * _quality + 1;
-    glow.padY = (sizeY / 2) * _quality + 1;
+    const Box bx = boxOf(_blurX * scale), by = boxOf(_blurY * scale);
+    // Each pass spreads the shape by the box's reach each way.
+    glow.padX = bx.reach() * _quality + 1;
+    glow.padY = by.reach() * _quality + 1;
     const int w = source->w + 2 * glow.padX, h = source->h + 2 * glow.padY;
     std::vector<float> a(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0.0f);
     SDL_LockSurface(source);
@@ -60,10 +74,10 @@ GlowFilter::Glow GlowFilter::glowOf(SDL_Surface* source, float scale) const {
     SDL_UnlockSurface(source);
     std::vector<float> tmp;
     for (int q = 0; q < _quality; ++q) {
-        if (sizeX > 1)
-            for (int y = 0; y < h; ++y) boxPass(a, tmp, y * w, w, 1, sizeX);
-        if (sizeY > 1)
-            for (int x = 0; x < w; ++x) boxPass(a, tmp, x, h, w, sizeY);
+        if (bx.width > 1)
+            for (int y = 0; y < h; ++y) boxPass(a, tmp, y * w, w, 1, bx.core, bx.edge, bx.width);
+        if (by.width > 1)
+            for (int x = 0; x < w; ++x) boxPass(a, tmp, x, h, w, by.core, by.edge, by.width);
     }
     std::vector<std::uint32_t> argb(a.size());
     for (std::size_t i = 0; i < a.size(); ++i) {
