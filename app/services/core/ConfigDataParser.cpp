@@ -177,13 +177,28 @@ std::int32_t ConfigDataParser::toInteger(const json* value) {
     return 0;
 }
 
+ConfigDataParser::Source ConfigDataParser::sourceOf(const std::string& url, std::string* why) {
+    if (isWebAddress(url)) {
+        if (isUsableWebAddress(url)) return Source::Web;
+        if (why) *why = "not a usable web address: " + url;
+        return Source::None;
+    }
+    if (hasScheme(url) || !pf::Files::isSafeRelativePath(url)) {
+        if (why) *why = "not a name in the install folder: " + url;
+        return Source::None;
+    }
+    return Source::InstallFile;
+}
+
 void ConfigDataParser::loadJSON(const std::string& url, Callback callback) {
     _callback = std::move(callback);
-    if (isWebAddress(url)) {
-        if (!isUsableWebAddress(url)) {
-            cannotLoad("not a usable web address: " + url);
-            return;
-        }
+    std::string why;
+    const Source source = sourceOf(url, &why);
+    if (source == Source::None) {
+        cannotLoad(why);
+        return;
+    }
+    if (source == Source::Web) {
         _http = std::make_unique<pf::HttpClient>(_queue);
         // Only a complete 2xx answer is a text. Every other outcome is a read that cannot
         // complete: the HTTP client logs why, and nothing calls back.
@@ -193,10 +208,6 @@ void ConfigDataParser::loadJSON(const std::string& url, Callback callback) {
                 if (result.ok) completeHandler(result.body);
             },
             httpOptions());
-        return;
-    }
-    if (hasScheme(url) || !pf::Files::isSafeRelativePath(url)) {
-        cannotLoad("not a name in the install folder: " + url);
         return;
     }
     std::weak_ptr<char> alive = _alive;
@@ -219,8 +230,10 @@ void ConfigDataParser::cannotLoad(const std::string& message) {
 }
 
 void ConfigDataParser::completeHandler(const std::string& text) {
-    json document = nestingDepth(text) > MAX_NESTING ? json(json::value_t::discarded)
-                                                     : json::parse(text, nullptr, false);
+    // The JSON reader takes a NUL byte for the end of its input and would accept what comes
+    // before it; JSON has no place for one, raw, anywhere.
+    const bool refused = text.find('\0') != std::string::npos || nestingDepth(text) > MAX_NESTING;
+    json document = refused ? json(json::value_t::discarded) : json::parse(text, nullptr, false);
     if (document.is_discarded()) {
         pf::log("ConfigDataParserCompleteHandlerError:1-1");
         finish(false);

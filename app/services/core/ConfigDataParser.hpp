@@ -27,8 +27,14 @@ public:
     // a timeout, an error status, an answer over the size cap) never calls back.
     void loadJSON(const std::string& url, Callback callback);
 
-    // The text has been read: parse it, fill the map, call back once with the outcome.
+    // The text has been read: parse it, fill the map, call back once with the outcome. The
+    // whole text is the document: a NUL byte anywhere in it is not JSON.
     void completeHandler(const std::string& text);
+
+    // Where loadJSON reads an address from: the web, the install folder, or nowhere (the
+    // reason in *why) for an address it refuses.
+    enum class Source { Web, InstallFile, None };
+    static Source sourceOf(const std::string& url, std::string* why = nullptr);
     // The callback of completeHandler when the text comes from elsewhere (loadJSON sets it).
     void setCallback(Callback callback) { _callback = std::move(callback); }
 

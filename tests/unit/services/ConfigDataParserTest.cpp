@@ -147,10 +147,13 @@ TEST_F(ConfigDataParserTest, TextThatIsNotJsonFailsAndKeepsTheMap) {
                              std::string(ConfigDataParser::MAX_NESTING + 1, ']');
     for (const std::string& text :
          {std::string(""), std::string("<html>404</html>"), std::string(R"({"games":[)"),
-          std::string("{\"games\":[{\"gameId\":\"cupidore\xFF\"}]}"), deep}) {
+          std::string("{\"games\":[{\"gameId\":\"cupidore\xFF\"}]}"), deep,
+          // A NUL byte ends nothing: what follows it is part of the text.
+          std::string("123\0", 4), doc(record("a")) + std::string("\0 this is not json {{{", 22),
+          doc(record(std::string("a\0b", 3)))}) {
         seedMap();
         pf::Log::clear();
-        EXPECT_EQ(parse(text), false);
+        EXPECT_EQ(parse(text), false) << text;
         EXPECT_GE(logIndex("ConfigDataParserCompleteHandlerError:1-1"), 0);
         EXPECT_EQ(QuentaConfig::AdLocationMap.count("keep"), 1u);
     }
