@@ -141,16 +141,16 @@ std::vector<TextField::Line> TextField::wrap(int pixelSize, float maxWidth, bool
                     if (!cur.empty()) lines.push_back({cur, measure(cur)});
                     cur.clear();
                     std::string piece;
-                    for (std::size_t k = 0; k < word.size();) {
-                        const std::size_t cl = Graphemes::next(word, k) - k;
-                        const std::string next = piece + word.substr(k, cl);
+                    const auto bounds = Graphemes::boundaries(word);
+                    for (std::size_t b = 0; b + 1 < bounds.size(); ++b) {
+                        const std::string one = word.substr(bounds[b], bounds[b + 1] - bounds[b]);
+                        const std::string next = piece + one;
                         if (!piece.empty() && measure(next) > maxWidth) {
                             lines.push_back({piece, measure(piece)});
-                            piece = word.substr(k, cl);
+                            piece = one;
                         } else {
                             piece = next;
                         }
-                        k += cl;
                     }
                     cur = piece;
                 }
