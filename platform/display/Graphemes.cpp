@@ -30,7 +30,7 @@ enum Gcb : std::uint8_t {
     LV,
     LVT
 };
-constexpr std::uint8_t EXT_PICT = 16, CONSONANT = 32, LINKER = 64;
+constexpr std::uint8_t EXT_PICT = 16, CONSONANT = 32, LINKER = 64, EMOJI_PRES = 128;
 
 std::uint8_t propOf(char32_t cp) {
     const auto* end = std::end(kTable);
@@ -141,6 +141,10 @@ char32_t Graphemes::decode(std::string_view t, std::size_t i, std::size_t* lengt
 
 bool Graphemes::extendedPictographic(char32_t cp) {
     return (propOf(cp) & EXT_PICT) != 0;
+}
+
+bool Graphemes::emojiPresentation(char32_t cp) {
+    return (propOf(cp) & EMOJI_PRES) != 0;
 }
 
 std::vector<std::size_t> Graphemes::boundaries(std::string_view t) {

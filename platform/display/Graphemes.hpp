@@ -22,6 +22,8 @@ public:
     // One code point at byte i and its length (1 for a broken sequence, as U+FFFD).
     static char32_t decode(std::string_view utf8, std::size_t i, std::size_t* length);
     static bool extendedPictographic(char32_t cp);
+    // Shown as a colour emoji unless a text presentation selector follows.
+    static bool emojiPresentation(char32_t cp);
 };
 
 }  // namespace pf

@@ -34,7 +34,7 @@ bool wantsEmoji(const char32_t* cps, std::size_t n) {
         if (c == 0xFE0F || c == 0x20E3 || (c >= 0x1F3FB && c <= 0x1F3FF) || regionalIndicator(c))
             return true;
         if (c == 0xFE0E) text = true;
-        if (i == 0 && c >= 0x1F000 && Graphemes::extendedPictographic(c)) pict = true;
+        if (i == 0 && Graphemes::emojiPresentation(c)) pict = true;
     }
     return pict && !text;
 }

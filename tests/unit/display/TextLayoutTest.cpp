@@ -188,6 +188,14 @@ TEST_F(Layout, ColourEmojiKeepTheirColours) {
     // Scaled from its one bitmap size to the size asked for.
     EXPECT_GT(Drawn(emoji, 80).inked(), 3 * d.inked());
     EXPECT_EQ(Drawn(TextLayout("Fredoka", "Ann")).coloured(), 0);
+    // Emoji by default (hot beverage), unless a text selector asks otherwise; text by default
+    // (heart suit) unless the emoji selector asks for colour.
+    EXPECT_EQ(fileOf(TextLayout("Fredoka", "\xE2\x98\x95").runs()[0].font), "NotoColorEmoji.ttf");
+    EXPECT_NE(fileOf(TextLayout("Fredoka", "\xE2\x98\x95\xEF\xB8\x8E").runs()[0].font),
+              "NotoColorEmoji.ttf");
+    EXPECT_NE(fileOf(TextLayout("Fredoka", "\xE2\x99\xA5").runs()[0].font), "NotoColorEmoji.ttf");
+    EXPECT_EQ(fileOf(TextLayout("Fredoka", "\xE2\x99\xA5\xEF\xB8\x8F").runs()[0].font),
+              "NotoColorEmoji.ttf");
 }
 
 TEST_F(Layout, BadInputLaysOutWithinBoundsAndShowsMissingGlyphs) {
