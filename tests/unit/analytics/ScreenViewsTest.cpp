@@ -18,7 +18,7 @@
 #include "platform/sdk/analytics/GoogleAnalyticsSdk.hpp"
 #include "tests/support/TempDir.hpp"
 #include "tests/unit/analytics/CollectorServer.hpp"
-#include "tests/unit/app/AppHarness.hpp"
+#include "tests/support/AppHarness.hpp"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "platform/sdk/analytics/GoogleAnalyticsSdk.hpp"
 #include "platform/sdk/rate/RatePrompt.hpp"
 #include "tests/support/TempDir.hpp"
-#include "tests/unit/app/AppHarness.hpp"
+#include "tests/support/AppHarness.hpp"
 
 namespace fs = std::filesystem;
 

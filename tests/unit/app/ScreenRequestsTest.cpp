@@ -6,7 +6,7 @@
 #include "app/modules/screenmanager/controller/event/ScreenPopupEvent.hpp"
 #include "app/modules/screenmanager/model/ScreenManagerModel.hpp"
 #include "platform/display/Quad.hpp"
-#include "tests/unit/app/AppHarness.hpp"
+#include "tests/support/AppHarness.hpp"
 
 namespace {
 class TestPopup : public ScreenBase {

@@ -2,7 +2,7 @@
 // pausing in the background and the Back key.
 #include <gtest/gtest.h>
 
-#include "tests/unit/app/AppHarness.hpp"
+#include "tests/support/AppHarness.hpp"
 
 TEST(Spine, CanvasFollowsTheScreenAspectAndFillsIt) {
     struct Case {

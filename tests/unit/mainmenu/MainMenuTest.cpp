@@ -14,7 +14,7 @@
 #include "app/modules/screenmanager/model/ScreenList.hpp"
 #include "app/modules/screenmanager/transitions/CircleTransitionParams.hpp"
 #include "app/services/core/QuentaConfig.hpp"
-#include "tests/unit/mainmenu/MenuApp.hpp"
+#include "tests/support/MenuApp.hpp"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "app/GameConfig.hpp"
 #include "app/Matcher.hpp"
 #include "app/services/core/ad/AdsModelEvent.hpp"
-#include "tests/unit/name/NameScreenFixture.hpp"
+#include "tests/support/NameScreenFixture.hpp"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/services/core/APIManager.hpp"
-#include "tests/unit/name/NameScreenFixture.hpp"
+#include "tests/support/NameScreenFixture.hpp"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "app/Matcher.hpp"
 #include "app/screens/palm/view/PalmScreenVC.hpp"
 #include "app/services/core/ad/AdsModelEvent.hpp"
-#include "tests/unit/palm/PictureScreenFixture.hpp"
+#include "tests/support/PictureScreenFixture.hpp"
 
 namespace {
 

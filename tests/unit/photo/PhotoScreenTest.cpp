@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/screens/photo/view/PhotoScreenVC.hpp"
-#include "tests/unit/palm/PictureScreenFixture.hpp"
+#include "tests/support/PictureScreenFixture.hpp"
 
 TEST(PhotoScreen, IsThePictureTestUnderItsOwnNames) {
     PictureScreenFixture f;

@@ -8,7 +8,7 @@
 #include "app/screens/popups/alert/view/PopupAlertVC.hpp"
 #include "app/screens/popups/board/view/PopupBoardVC.hpp"
 #include "app/screens/popups/confirmation/view/PopupConfirmationVC.hpp"
-#include "tests/unit/mainmenu/MenuApp.hpp"
+#include "tests/support/MenuApp.hpp"
 
 namespace {
 

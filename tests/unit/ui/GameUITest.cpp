@@ -16,7 +16,7 @@
 #include "app/modules/ui/model/GameUI.hpp"
 #include "platform/display/Image.hpp"
 #include "platform/display/Quad.hpp"
-#include "tests/unit/app/AppHarness.hpp"
+#include "tests/support/AppHarness.hpp"
 
 namespace {
 

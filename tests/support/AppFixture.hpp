@@ -1,54 +1,47 @@
-// The real app headless, walked to the palm or photo test through the main menu, with the
-// advert, social and media simulators reset, and helpers to fill the slots as a user does.
+// The real app headless inside a test, with the service hub and the simulated advert network,
+// social network, camera and gallery reset around it, and what tests of screens driven
+// through the app share: running frames until something holds, reaching the screen manager,
+// finding and tapping parts of the tree, running driver scripts.
 #pragma once
 
-#include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <thread>
 
 #include "app/GameContext.hpp"
-#include "app/modules/screenmanager/model/ScreenList.hpp"
+#include "app/modules/screenmanager/controller/ScreenManager.hpp"
 #include "app/modules/screenmanager/model/ScreenManagerModel.hpp"
-#include "app/screens/picture/view/PictureScreenVC.hpp"
 #include "app/services/core/APIManager.hpp"
-#include "app/services/core/QuentaConfig.hpp"
 #include "platform/device/MainThreadQueue.hpp"
 #include "platform/device/Random.hpp"
 #include "platform/media/MediaSimulator.hpp"
 #include "platform/sdk/ads/AdSimulator.hpp"
 #include "platform/sdk/social/SocialSimulator.hpp"
-#include "tests/unit/app/AppHarness.hpp"
+#include "tests/support/AppHarness.hpp"
 
-class PictureScreenFixture {
+class AppFixture {
 public:
-    static inline const std::string PICTURES =
-        std::string(CUPIDORE_SOURCE_DIR) + "/tests/data/pictures/";
-
     // Without `interstitials` the advert network has none at hand, so a result comes at once.
-    explicit PictureScreenFixture(int width = 1080, int height = 1920, bool interstitials = false) {
-        APIManager::resetForTests();
-        pf::AdSimulator::instance().reset();
-        pf::SocialSimulator::instance().reset();
-        pf::MediaSimulator::instance().reset();
+    explicit AppFixture(int width = 1080, int height = 1920, bool interstitials = true) {
+        resetFacilities();
         if (!interstitials) {
             pf::AdSimulator::instance().setFill("heyzap", pf::AdKind::Interstitial,
                                                 pf::AdFill::NoFill);
         }
-        QuentaConfig::JSON_INTERNET_URL = "http://127.0.0.1:9/quentaConfig.json";
         pf::Random::instance().seed(7);
         app = std::make_unique<AppHarness>(width, height);
-        until([&] { return findable("palmBtn"); }, "the main menu");
     }
-    ~PictureScreenFixture() {
+    ~AppFixture() {
         app.reset();
-        pf::AdSimulator::instance().reset();
-        pf::SocialSimulator::instance().reset();
-        pf::MediaSimulator::instance().reset();
-        APIManager::resetForTests();
+        resetFacilities();
     }
+    AppFixture(const AppFixture&) = delete;
+    AppFixture& operator=(const AppFixture&) = delete;
 
     // Runs frames until the condition holds; fails the test after 15 s of wall time (worker
     // threads read and decode the files).
@@ -60,14 +53,15 @@ public:
                 return;
             }
             app->frames(1);
-            SDL_Delay(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
     // Every reading and decoding done.
     void settle() {
-        until([] { return pf::MainThreadQueue::instance().pendingWork() == 0; }, "the intake");
+        until([] { return pf::MainThreadQueue::instance().pendingWork() == 0; }, "the workers");
         app->frames(1);
     }
+    // The service hub started and its local configuration read.
     void startServices() {
         APIManager::instance().init();
         until([] { return APIManager::isInitialized(); }, "the service hub");
@@ -78,31 +72,31 @@ public:
     }
     ScreenManager& manager() { return static_cast<ScreenManager&>(*screens().manager); }
     std::string currentScreen() { return screens().screenModelData().currentScreen; }
-    PictureScreenVC& screen() {
-        auto* s = dynamic_cast<PictureScreenVC*>(manager().currentScreen().get());
-        if (!s) throw std::logic_error("no picture test is the current screen");
-        return *s;
-    }
+    void post(pf::Event& e) { app->game().context()->dispatch(e); }
 
     bool findable(const std::string& target) {
         pf::Point p;
         return app->driver->findTarget(target, &p);
     }
     int run(const std::string& script) { return app->script(script); }
-
-    // From the menu through the circle transition; the menu's photo button is "cameraBtn".
-    PictureScreenVC& open(const std::string& menuButton = "palmBtn") {
-        EXPECT_EQ(run("tap " + menuButton + "\nwait 1.1\n"), 0);
-        return screen();
+    // A tap at a canvas point, or at the centre of an object's canvas bounds.
+    void tapAt(float x, float y) {
+        std::ostringstream line;
+        line << "tap " << x << " " << y << "\n";
+        EXPECT_EQ(run(line.str()), 0);
     }
-    // A slot tap, the gallery in the Camera/Gallery choice, and the pick read and placed.
-    void pick(const std::string& slot, const std::string& file) {
-        pf::MediaSimulator::instance().setNextPick(
-            {pf::MediaSimulator::Outcome::Picture, PICTURES + file});
-        EXPECT_EQ(run("tap " + slot + "\ntap galleryBtn\n"), 0);
-        settle();
+    void tap(const pf::DisplayObject& object) {
+        const pf::Rect b = object.getBounds(nullptr);
+        tapAt(b.x + b.width / 2, b.y + b.height / 2);
     }
-    void pressTest() { EXPECT_EQ(run("tap _testBtn\n"), 0); }
 
     std::unique_ptr<AppHarness> app;
+
+private:
+    static void resetFacilities() {
+        APIManager::resetForTests();
+        pf::AdSimulator::instance().reset();
+        pf::SocialSimulator::instance().reset();
+        pf::MediaSimulator::instance().reset();
+    }
 };
