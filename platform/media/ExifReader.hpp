@@ -17,7 +17,7 @@ namespace pf {
 class ExifReader {
 public:
     // A larger file is not read: it gives no IFD set.
-    static constexpr std::size_t MAX_FILE_BYTES = 64u << 20;
+    static constexpr std::size_t MAX_FILE_BYTES = 128u << 20;
 
     ExifReader();
     ~ExifReader();

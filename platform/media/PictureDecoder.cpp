@@ -1,6 +1,7 @@
 #include "platform/media/PictureDecoder.hpp"
 
 #include <exception>
+#include <filesystem>
 #include <thread>
 
 #include "platform/device/Log.hpp"
@@ -69,6 +70,9 @@ PictureDecoder::Result PictureDecoder::decodeBytes(std::string_view bytes, const
         if (decoded.status != JpegDecoder::Status::Ok) return out;
         out.failure = Failure::None;
         out.raster = std::move(decoded.raster);
+        out.width = decoded.width;
+        out.height = decoded.height;
+        out.scale = static_cast<double>(decoded.scale.num) / decoded.scale.denom;
         return out;
     }
     if (auto size = pngSize(bytes)) {
@@ -77,18 +81,28 @@ PictureDecoder::Result PictureDecoder::decodeBytes(std::string_view bytes, const
             out.failure = Failure::TooLarge;
             return out;
         }
-        auto raster = PngCodec::decodePng(std::string(bytes), options.maxPngPixels);
-        if (!raster || raster->empty()) return out;
+        auto png = PngCodec::decodePngToCover(bytes, options.coverWidth, options.coverHeight,
+                                              options.maxPngPixels);
+        if (!png || png->raster.empty()) return out;
         out.failure = Failure::None;
-        out.raster = std::move(*raster);
+        out.raster = std::move(png->raster);
+        out.width = png->width;
+        out.height = png->height;
+        out.scale = 1.0 / png->factor;
     }
     return out;
 }
 
 PictureDecoder::Result PictureDecoder::decodeFile(const std::string& url, const Options& options) {
+    Result out;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(url, ec);
+    if (!ec && size > options.maxFileBytes) {
+        out.failure = Failure::TooLarge;
+        return out;
+    }
     const auto bytes = MediaItem::readFile(url, options.maxFileBytes);
     if (!bytes) {
-        Result out;
         out.failure = Failure::Unreadable;
         return out;
     }
@@ -109,7 +123,7 @@ void PictureDecoder::load(const MediaItem& item, const Options& options, Process
         auto result = std::make_shared<Result>(decodeFile(url, options));
         if (result->failure == Failure::None && process) {
             try {
-                result->raster = process(std::move(result->raster));
+                result->raster = process(std::move(*result));
             } catch (const std::exception& e) {
                 log(std::string("PictureDecoder: ") + e.what());
                 result->failure = Failure::NotDecodable;

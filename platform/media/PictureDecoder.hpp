@@ -1,7 +1,8 @@
 // Decoding the picture of a media item off the main thread: JPEG (DCT-scaled to the size
-// wanted) or PNG, recognised by their content whatever the file is called. Sizes are checked
-// from the headers against pixel caps before anything is allocated for the picture, and files
-// over a byte cap are not read. Results reach the app on the main thread.
+// wanted, a large PNG reduced as it is read), recognised by their content whatever the file is
+// called. Sizes are checked from the headers against pixel caps before anything is allocated
+// for the picture, and files over a byte cap are not read. Results reach the app on the main
+// thread.
 #pragma once
 
 #include <cstddef>
@@ -20,7 +21,10 @@ namespace pf {
 
 class PictureDecoder {
 public:
+    // Failure::TooLarge: over a pixel or buffer cap, or a file over the byte cap.
     enum class Failure { None, Unreadable, NotDecodable, TooLarge };
+
+    static constexpr std::size_t MAX_FILE_BYTES = 128u << 20;
 
     struct Options {
         // The size the picture is wanted at (shrunk to fit it, proportions kept): a JPEG is
@@ -28,19 +32,26 @@ public:
         int coverWidth = 0, coverHeight = 0;
         std::uint64_t maxJpegPixels = JpegDecoder::DEFAULT_MAX_PIXELS;
         std::uint64_t maxJpegBufferBytes = JpegDecoder::DEFAULT_MAX_BUFFER_BYTES;
-        // PNG has no scaled decode: every pixel is held at once.
-        std::uint64_t maxPngPixels = 24'000'000;
-        std::size_t maxFileBytes = 64u << 20;
+        // A PNG larger than the cover box is reduced row by row as it is read, so its pixels
+        // cost time, not memory: the same cap as a JPEG's.
+        std::uint64_t maxPngPixels = JpegDecoder::DEFAULT_MAX_PIXELS;
+        // The file is read whole: a 200 MP photo takes some 30 to 60 MB.
+        std::size_t maxFileBytes = MAX_FILE_BYTES;
     };
 
     struct Result {
         Failure failure = Failure::NotDecodable;
         Raster raster;
+        // The size of the picture the file holds. The raster shows it at `scale` (a JPEG
+        // decoded at a DCT scale): each of its pixels covers 1 / scale of the file's, the last
+        // row and column possibly only in part.
+        int width = 0, height = 0;
+        double scale = 1;
     };
 
     // Work done on the worker with the decoded picture before it is handed over (turning and
     // reducing a large picture off the main thread). It must not touch app objects.
-    using Process = std::function<Raster(Raster)>;
+    using Process = std::function<Raster(Result decoded)>;
     using Done = std::function<void(std::shared_ptr<const Raster>)>;
     using Failed = std::function<void(Failure)>;
 

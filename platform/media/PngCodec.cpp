@@ -2,7 +2,9 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -23,19 +25,6 @@ void onError(png_structp png, png_const_charp) {
 }
 void onWarning(png_structp, png_const_charp) {}
 
-struct Source {
-    const png_byte* data;
-    std::size_t size;
-    std::size_t offset;
-};
-
-void readFromMemory(png_structp png, png_bytep out, std::size_t length) {
-    auto* source = static_cast<Source*>(png_get_io_ptr(png));
-    if (length > source->size - source->offset) png_error(png, "truncated");
-    std::memcpy(out, source->data + source->offset, length);
-    source->offset += length;
-}
-
 struct ReadStructs {
     png_structp png = nullptr;
     png_infop info = nullptr;
@@ -50,17 +39,58 @@ struct ReadStructs {
     ReadStructs& operator=(const ReadStructs&) = delete;
 };
 
-bool decodeSteps(png_structp png, png_infop info, Source* source, std::uint64_t maxPixels,
-                 const PngCodec::Target* target, std::vector<png_bytep>* rows) {
-    png_set_read_fn(png, source, readFromMemory);
-    png_read_info(png, info);
-    png_uint_32 width = 0;
-    png_uint_32 height = 0;
-    int bitDepth = 0;
-    int colorType = 0;
-    png_get_IHDR(png, info, &width, &height, &bitDepth, &colorType, nullptr, nullptr, nullptr);
-    if (width == 0 || height == 0) return false;
-    if (static_cast<std::uint64_t>(width) * height > maxPixels) return false;
+// One decode with libpng's progressive reader, which hands over each row as soon as it is
+// inflated and stops inflating once the rows the header announces are complete. Rows come
+// pass by pass for an interlaced picture; each pixel is put where its pass places it, so
+// neither way needs a second copy of the picture.
+struct Reading {
+    std::uint64_t maxPixels = 0;
+    // Where the whole picture goes; for a reduction, the caller's sums per cell.
+    const PngCodec::Target* target = nullptr;
+    std::vector<std::uint32_t>* sums = nullptr;
+    int coverWidth = 0, coverHeight = 0;
+
+    png_uint_32 width = 0, height = 0;
+    bool interlaced = false;
+    std::uint8_t* first = nullptr;
+    std::size_t pitch = 0;
+    int factor = 1, cellsWide = 0, cellsHigh = 0;
+    std::uint64_t rowsLeft = 0;
+    bool ended = false;
+};
+
+Reading* readingOf(png_structp png) {
+    return static_cast<Reading*>(png_get_progressive_ptr(png));
+}
+
+// The largest whole factor (up to 256, which keeps the sums within 32 bits) by which the
+// picture can be shrunk and still be as large as the picture fitted into the cover box.
+int reductionFactor(png_uint_32 w, png_uint_32 h, int coverWidth, int coverHeight) {
+    if (coverWidth <= 0 || coverHeight <= 0) return 1;
+    const double fit =
+        std::min(static_cast<double>(coverWidth) / w, static_cast<double>(coverHeight) / h);
+    if (fit >= 1) return 1;
+    const auto wantW = static_cast<png_uint_32>(std::ceil(w * fit - 1e-9));
+    const auto wantH = static_cast<png_uint_32>(std::ceil(h * fit - 1e-9));
+    int f = 1;
+    while (f < 256 && (w + f) / (f + 1) >= wantW && (h + f) / (f + 1) >= wantH) ++f;
+    return f;
+}
+
+void onReadWarning(png_structp png, png_const_charp message) {
+    // Image data beyond the announced rows: the file is refused, and read no further.
+    if (std::strncmp(message, "Extra compress", 14) == 0) png_longjmp(png, 1);
+}
+
+void onHeader(png_structp png, png_infop info) {
+    Reading* r = readingOf(png);
+    int bitDepth = 0, colorType = 0, interlace = 0;
+    png_get_IHDR(png, info, &r->width, &r->height, &bitDepth, &colorType, &interlace, nullptr,
+                 nullptr);
+    if (r->width == 0 || r->height == 0) png_error(png, "no size");
+    if (static_cast<std::uint64_t>(r->width) * r->height > r->maxPixels)
+        png_error(png, "over the pixel cap");
+    r->interlaced = interlace != PNG_INTERLACE_NONE;
 
     const bool hasTransparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
     const bool hasAlpha = (colorType & PNG_COLOR_MASK_ALPHA) != 0 || hasTransparency;
@@ -77,24 +107,101 @@ bool decodeSteps(png_structp png, png_infop info, Source* source, std::uint64_t 
         if (hasAlpha) png_set_swap_alpha(png);
         if (!hasAlpha) png_set_filler(png, 0xFF, PNG_FILLER_BEFORE);
     }
-    png_set_interlace_handling(png);
     png_read_update_info(png, info);
-    if (png_get_rowbytes(png, info) != static_cast<std::size_t>(width) * 4) return false;
+    if (png_get_rowbytes(png, info) != static_cast<std::size_t>(r->width) * 4)
+        png_error(png, "unexpected row size");
 
-    std::size_t pitch = 0;
-    std::uint8_t* first = (*target)(static_cast<int>(width), static_cast<int>(height), &pitch);
-    if (!first || pitch < static_cast<std::size_t>(width) * 4) return false;
-    rows->resize(height);
-    for (png_uint_32 y = 0; y < height; ++y) (*rows)[y] = first + y * pitch;
-    png_read_image(png, rows->data());
-    png_read_end(png, nullptr);
-    return true;
+    // The rows to come: the whole picture's, or those of each pass that has any pixels.
+    r->rowsLeft = r->interlaced ? 0 : r->height;
+    for (int pass = 0; r->interlaced && pass < 7; ++pass) {
+        if (PNG_PASS_COLS(r->width, pass) > 0) r->rowsLeft += PNG_PASS_ROWS(r->height, pass);
+    }
+    if (r->sums) r->factor = reductionFactor(r->width, r->height, r->coverWidth, r->coverHeight);
+    if (r->factor == 1) r->sums = nullptr;  // decoded whole
+    if (r->sums) {
+        r->cellsWide = static_cast<int>((r->width + r->factor - 1) / r->factor);
+        r->cellsHigh = static_cast<int>((r->height + r->factor - 1) / r->factor);
+        r->sums->assign(static_cast<std::size_t>(r->cellsWide) * r->cellsHigh * 4, 0);
+        return;
+    }
+    r->first = (*r->target)(static_cast<int>(r->width), static_cast<int>(r->height), &r->pitch);
+    if (!r->first || r->pitch < static_cast<std::size_t>(r->width) * 4)
+        png_error(png, "target refused");
 }
 
-bool decodeInto(png_structp png, png_infop info, Source* source, std::uint64_t maxPixels,
-                const PngCodec::Target* target, std::vector<png_bytep>* rows) {
+void onRow(png_structp png, png_bytep row, png_uint_32 rowNumber, int pass) {
+    Reading* r = readingOf(png);
+    if (!row || r->rowsLeft == 0) return;
+    --r->rowsLeft;
+    png_uint_32 x0 = 0, dx = 1, y = rowNumber, count = r->width;
+    if (r->interlaced) {
+        x0 = PNG_PASS_START_COL(pass), dx = PNG_PASS_COL_OFFSET(pass);
+        y = PNG_PASS_START_ROW(pass) + rowNumber * PNG_PASS_ROW_OFFSET(pass);
+        count = PNG_PASS_COLS(r->width, pass);
+    }
+    if (y >= r->height) return;
+    if (!r->sums) {
+        std::uint8_t* out = r->first + y * r->pitch;
+        if (dx == 1) {
+            std::memcpy(out, row, static_cast<std::size_t>(count) * 4);
+            return;
+        }
+        for (png_uint_32 i = 0; i < count; ++i)
+            std::memcpy(out + static_cast<std::size_t>(x0 + i * dx) * 4, row + i * 4, 4);
+        return;
+    }
+    // Alpha and alpha-weighted colours, summed per cell.
+    std::uint32_t* cells =
+        r->sums->data() + static_cast<std::size_t>(y / r->factor) * r->cellsWide * 4;
+    for (png_uint_32 i = 0; i < count; ++i) {
+        std::uint32_t argb;
+        std::memcpy(&argb, row + i * 4, 4);
+        const std::uint32_t a = argb >> 24;
+        if (a == 0) continue;
+        std::uint32_t* cell = cells + static_cast<std::size_t>((x0 + i * dx) / r->factor) * 4;
+        cell[0] += a;
+        cell[1] += ((argb >> 16) & 0xFF) * a;
+        cell[2] += ((argb >> 8) & 0xFF) * a;
+        cell[3] += (argb & 0xFF) * a;
+    }
+}
+
+void onEnd(png_structp png, png_infop) {
+    readingOf(png)->ended = true;
+}
+
+// Chunks that play no part in the pixels and whose compressed text or profile would only cost
+// time: not even read.
+constexpr png_byte kIgnoredChunks[] = "iCCP\0iTXt\0tEXt\0zTXt\0sPLT\0eXIf";
+
+bool readSteps(png_structp png, png_infop info, std::string_view bytes, Reading* reading) {
+    png_set_error_fn(png, nullptr, onError, onReadWarning);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kIgnoredChunks,
+                                static_cast<int>(sizeof kIgnoredChunks / 5));
+    png_set_progressive_read_fn(png, reading, onHeader, onRow, onEnd);
+    png_process_data(png, info, reinterpret_cast<png_bytep>(const_cast<char*>(bytes.data())),
+                     bytes.size());
+    // Cut short: the rows or the end chunk never came.
+    return reading->ended && reading->rowsLeft == 0;
+}
+
+bool readInto(png_structp png, png_infop info, std::string_view bytes, Reading* reading) {
     if (setjmp(png_jmpbuf(png))) return false;
-    return decodeSteps(png, info, source, maxPixels, target, rows);
+    return readSteps(png, info, bytes, reading);
+}
+
+bool read(std::string_view bytes, Reading* reading) {
+    if (bytes.size() < 8 ||
+        png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.data()), 0, 8) != 0) {
+        return false;
+    }
+    try {
+        ReadStructs structs;
+        if (!structs.info) return false;
+        return readInto(structs.png, structs.info, bytes, reading);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }
 
 struct Sink {
@@ -163,7 +270,7 @@ bool encodeInto(png_structp png, png_infop info, const Raster* raster, int level
 
 }  // namespace
 
-std::optional<Raster> PngCodec::decodePng(const std::string& bytes, std::uint64_t maxPixels) {
+std::optional<Raster> PngCodec::decodePng(std::string_view bytes, std::uint64_t maxPixels) {
     Raster raster;
     const Target intoRaster = [&raster](int width, int height, std::size_t* pitch) {
         raster = Raster(width, height);
@@ -174,21 +281,55 @@ std::optional<Raster> PngCodec::decodePng(const std::string& bytes, std::uint64_
     return raster;
 }
 
-bool PngCodec::decodePngInto(const std::string& bytes, const Target& target,
+bool PngCodec::decodePngInto(std::string_view bytes, const Target& target,
                              std::uint64_t maxPixels) {
-    if (bytes.size() < 8 ||
-        png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.data()), 0, 8) != 0) {
-        return false;
+    Reading reading;
+    reading.maxPixels = maxPixels;
+    reading.target = &target;
+    return read(bytes, &reading);
+}
+
+std::optional<PngCodec::Reduced> PngCodec::decodePngToCover(std::string_view bytes, int coverWidth,
+                                                            int coverHeight,
+                                                            std::uint64_t maxPixels) {
+    Reduced out;
+    std::vector<std::uint32_t> sums;
+    const Target intoRaster = [&out](int width, int height, std::size_t* pitch) {
+        out.raster = Raster(width, height);
+        *pitch = static_cast<std::size_t>(width) * 4;
+        return reinterpret_cast<std::uint8_t*>(out.raster.row(0));
+    };
+    Reading reading;
+    reading.maxPixels = maxPixels;
+    reading.target = &intoRaster;
+    reading.sums = &sums;
+    reading.coverWidth = coverWidth;
+    reading.coverHeight = coverHeight;
+    if (!read(bytes, &reading)) return std::nullopt;
+    out.width = static_cast<int>(reading.width);
+    out.height = static_cast<int>(reading.height);
+    out.factor = reading.factor;
+    if (out.factor == 1) return out;
+    out.raster = Raster(reading.cellsWide, reading.cellsHigh, 0);
+    const int f = reading.factor;
+    for (int cy = 0; cy < reading.cellsHigh; ++cy) {
+        const std::uint64_t rows = std::min(f, out.height - cy * f);
+        std::uint32_t* dst = out.raster.row(cy);
+        for (int cx = 0; cx < reading.cellsWide; ++cx) {
+            const std::uint32_t* cell =
+                sums.data() + (static_cast<std::size_t>(cy) * reading.cellsWide + cx) * 4;
+            const std::uint64_t a = cell[0];
+            if (a == 0) continue;  // fully transparent
+            const std::uint64_t n =
+                rows * static_cast<std::uint64_t>(std::min(f, out.width - cx * f));
+            const auto channel = [a](std::uint64_t sum) {
+                return static_cast<std::uint32_t>((sum + a / 2) / a);
+            };
+            dst[cx] = (static_cast<std::uint32_t>((a + n / 2) / n) << 24) |
+                      (channel(cell[1]) << 16) | (channel(cell[2]) << 8) | channel(cell[3]);
+        }
     }
-    try {
-        ReadStructs structs;
-        if (!structs.info) return false;
-        Source source{reinterpret_cast<const png_byte*>(bytes.data()), bytes.size(), 0};
-        std::vector<png_bytep> rows;
-        return decodeInto(structs.png, structs.info, &source, maxPixels, &target, &rows);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
+    return out;
 }
 
 std::string PngCodec::encodePng(const Raster& raster, int level) {

@@ -1,5 +1,8 @@
 // PNG decoding into rasters and PNG writing (screenshots). Decoding reads the header first
-// and refuses pictures over a pixel cap before allocating anything for them.
+// and refuses pictures over a pixel cap before allocating anything for them; it inflates no
+// more than the rows the header announces and refuses a file whose image data goes on past
+// them, so its work is bounded by the picture's size and the file's. A large picture wanted
+// small is reduced row by row as it is read, without ever being held whole.
 #pragma once
 
 #include <cstddef>
@@ -7,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/media/Raster.hpp"
 
@@ -18,7 +22,7 @@ public:
 
     // Any PNG (palette, gray, 16-bit, interlaced, with or without alpha); nothing for corrupt
     // or truncated data or a picture of more than `maxPixels` pixels.
-    static std::optional<Raster> decodePng(const std::string& bytes,
+    static std::optional<Raster> decodePng(std::string_view bytes,
                                            std::uint64_t maxPixels = DEFAULT_MAX_PIXELS);
 
     // Where a picture is decoded to: asked once, after the header passed the checks, for the
@@ -27,8 +31,22 @@ public:
     using Target = std::function<std::uint8_t*(int width, int height, std::size_t* pitch)>;
     // decodePng straight into the caller's memory (a surface a renderer uploads, say): no
     // raster in between. False when the data is unusable or the target refused.
-    static bool decodePngInto(const std::string& bytes, const Target& target,
+    static bool decodePngInto(std::string_view bytes, const Target& target,
                               std::uint64_t maxPixels = DEFAULT_MAX_PIXELS);
+
+    // A picture shrunk while it is read by the largest whole factor (up to 256) that keeps it
+    // at least as large as the picture fitted whole into the cover box (proportions kept):
+    // each pixel averages a factor x factor cell of the picture's, the cells of the last row
+    // and column possibly partial. Memory for the reduced picture only; factor 1, the whole
+    // picture, when it is no larger than that box.
+    struct Reduced {
+        Raster raster;
+        int width = 0, height = 0;  // of the picture in the file
+        int factor = 1;
+    };
+    static std::optional<Reduced> decodePngToCover(std::string_view bytes, int coverWidth,
+                                                   int coverHeight,
+                                                   std::uint64_t maxPixels = DEFAULT_MAX_PIXELS);
 
     // An 8-bit RGBA PNG; empty for an empty raster. `level` is zlib's, 0 to 9: low levels
     // are much faster and the pictures only a little larger. Throws std::invalid_argument

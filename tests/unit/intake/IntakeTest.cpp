@@ -262,19 +262,29 @@ TEST(JpegDecoderTest, DecodesScaledOpaquePixelsAndRefusesBadHeadersFirst) {
     ASSERT_TRUE(huge);
     EXPECT_EQ(huge->width, 30000);
     EXPECT_FALSE(pf::JpegDecoder::readHeader(tp::withClaimedSize(jpeg, 0, 0)));
-    // A progressive file buffers every coefficient: held to its own cap, so a tiny one claiming
-    // 8000 x 8000 is refused, and a real small one decodes.
-    const auto progressive = pf::JpegDecoder::readHeader(fileBytes("progressive-header.jpg"));
+    // A progressive file buffers every coefficient (128 bytes a block: 1000 x 1000 blocks of
+    // luma and two 500 x 500 of chroma at 8000 x 8000 4:2:0), held to its own cap. A file far
+    // too short for the blocks it claims is not decodable, before anything is allocated.
+    const std::string progressiveClaim = fileBytes("progressive-header.jpg");
+    const auto progressive = pf::JpegDecoder::readHeader(progressiveClaim);
     ASSERT_TRUE(progressive);
     EXPECT_TRUE(progressive->buffered);
-    EXPECT_GT(progressive->coefficientBytes, 8000ull * 8000 * 3);
-    EXPECT_EQ(pf::JpegDecoder::decode(fileBytes("progressive-header.jpg")).status,
+    EXPECT_EQ(progressive->coefficientBytes, 192'000'000u);
+    EXPECT_EQ(pf::JpegDecoder::decode(progressiveClaim).status,
+              pf::JpegDecoder::Status::NotDecodable);
+    EXPECT_EQ(pf::JpegDecoder::decode(progressiveClaim, 0, 0, 1u << 30, 100u << 20).status,
               pf::JpegDecoder::Status::TooLarge);
     EXPECT_FALSE(pf::JpegDecoder::readHeader(jpeg)->buffered);
-    const auto small =
-        pf::JpegDecoder::decode(tp::encodeJpeg(tp::upright(300, 400), 90, true), 110, 130);
+    const std::string smallProgressive = tp::encodeJpeg(tp::upright(300, 400), 90, true);
+    const auto small = pf::JpegDecoder::decode(smallProgressive, 110, 130);
     ASSERT_EQ(small.status, pf::JpegDecoder::Status::Ok);
     EXPECT_EQ(small.raster.width(), 113);
+    // The cap is on what the decoder holds: exactly the header's count passes, a byte less not.
+    const std::uint64_t buffer = pf::JpegDecoder::readHeader(smallProgressive)->coefficientBytes;
+    EXPECT_EQ(pf::JpegDecoder::decode(smallProgressive, 0, 0, 1u << 30, buffer).status,
+              pf::JpegDecoder::Status::Ok);
+    EXPECT_EQ(pf::JpegDecoder::decode(smallProgressive, 0, 0, 1u << 30, buffer - 1).status,
+              pf::JpegDecoder::Status::TooLarge);
     EXPECT_EQ(pf::JpegDecoder::decode(fileBytes("truncated.jpg")).status,
               pf::JpegDecoder::Status::NotDecodable);
     EXPECT_EQ(pf::JpegDecoder::decode(jpeg.substr(0, jpeg.size() / 2)).status,
@@ -283,6 +293,87 @@ TEST(JpegDecoderTest, DecodesScaledOpaquePixelsAndRefusesBadHeadersFirst) {
     // The cap is the caller's.
     EXPECT_EQ(pf::JpegDecoder::decode(jpeg, 0, 0, 300 * 400 - 1).status,
               pf::JpegDecoder::Status::TooLarge);
+}
+
+TEST(JpegDecoderTest, TakesThePhotosOfTodaysPhonesAndRefusesLargerClaimsFromTheHeader) {
+    // Claims on a tiny file: up to 256 MP (a 200 MP phone photo is 16320 x 12240) the header
+    // passes and the file is found too short; beyond, it is refused as too large.
+    const std::string tiny = tp::encodeJpeg(tp::upright(16, 16));
+    struct Case {
+        int w, h;
+        pf::JpegDecoder::Status status;
+    };
+    for (const Case& c : std::vector<Case>{{12000, 9000, pf::JpegDecoder::Status::NotDecodable},
+                                           {16320, 12240, pf::JpegDecoder::Status::NotDecodable},
+                                           {16000, 16000, pf::JpegDecoder::Status::NotDecodable},
+                                           {16001, 16000, pf::JpegDecoder::Status::TooLarge},
+                                           {30000, 30000, pf::JpegDecoder::Status::TooLarge}}) {
+        EXPECT_EQ(pf::JpegDecoder::decode(tp::withClaimedSize(tiny, c.w, c.h), 220, 260).status,
+                  c.status)
+            << c.w << "x" << c.h;
+    }
+}
+
+TEST(JpegDecoderTest, CmykAndYcckComeOutAsRgbAdobesInvertedInksIncluded) {
+    // Five bands of 16 pixels: red (magenta and yellow ink), green, blue, black and no ink.
+    struct Band {
+        std::uint8_t c, m, y, k;
+        std::uint32_t rgb;
+    };
+    const std::vector<Band> bands = {{0, 255, 255, 0, 0xFFFF0000},
+                                     {255, 0, 255, 0, 0xFF00FF00},
+                                     {255, 255, 0, 0, 0xFF0000FF},
+                                     {0, 0, 0, 255, 0xFF000000},
+                                     {0, 0, 0, 0, 0xFFFFFFFF}};
+    const int w = 16 * static_cast<int>(bands.size()), h = 16;
+    std::vector<std::uint8_t> inks;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const Band& b = bands[static_cast<std::size_t>(x / 16)];
+            inks.insert(inks.end(), {b.c, b.m, b.y, b.k});
+        }
+    }
+    struct Kind {
+        bool ycck, adobe;
+    };
+    for (const Kind k : {Kind{false, true}, Kind{false, false}, Kind{true, true}}) {
+        const std::string jpeg = tp::encodeCmykJpeg(inks, w, h, k.ycck, k.adobe);
+        const auto full = pf::JpegDecoder::decode(jpeg);
+        ASSERT_EQ(full.status, pf::JpegDecoder::Status::Ok) << k.ycck << k.adobe;
+        const auto eighth = pf::JpegDecoder::decode(jpeg, 10, 2);
+        ASSERT_EQ(eighth.status, pf::JpegDecoder::Status::Ok) << k.ycck << k.adobe;
+        EXPECT_EQ(eighth.raster.width(), w / 8);
+        for (std::size_t i = 0; i < bands.size(); ++i) {
+            const int x = static_cast<int>(i) * 16 + 8;
+            EXPECT_TRUE(near(full.raster.pixel(x, 8), bands[i].rgb, 12))
+                << std::hex << full.raster.pixel(x, 8) << " band " << i << " ycck " << k.ycck
+                << " adobe " << k.adobe;
+            EXPECT_TRUE(near(eighth.raster.pixel(x / 8, 1), bands[i].rgb, 12)) << i;
+        }
+    }
+}
+
+TEST(JpegDecoderTest, WarningsAfterWhichThePictureIsWholeAreNoFailure) {
+    for (const bool progressive : {false, true}) {
+        const std::string jpeg = tp::encodeJpeg(tp::upright(300, 400), 90, progressive);
+        const auto plain = pf::JpegDecoder::decode(jpeg, 110, 130);
+        ASSERT_EQ(plain.status, pf::JpegDecoder::Status::Ok);
+        EXPECT_EQ(plain.warnings, 0);
+        // Stray bytes before the end marker: a warning, and the very same picture.
+        const auto stray = pf::JpegDecoder::decode(tp::withStrayBytes(jpeg), 110, 130);
+        ASSERT_EQ(stray.status, pf::JpegDecoder::Status::Ok) << progressive;
+        EXPECT_GE(stray.warnings, 1);
+        EXPECT_EQ(stray.raster, plain.raster);
+        // Data lost: the file cut short, or an end marker in the middle of the picture data.
+        const std::size_t middle = jpeg.size() * 2 / 3;
+        for (const std::string& lost :
+             {jpeg.substr(0, middle), jpeg.substr(0, middle) + "\xFF\xD9",
+              jpeg.substr(0, middle) + "\xFF\xD9" + jpeg.substr(middle)}) {
+            EXPECT_EQ(pf::JpegDecoder::decode(lost, 110, 130).status,
+                      pf::JpegDecoder::Status::NotDecodable)
+                << progressive << " " << lost.size();
+        }
+    }
 }
 
 TEST(PictureDecoderTest, TellsJpegFromPngByContentAndChecksEachCap) {
@@ -312,7 +403,37 @@ TEST(PictureDecoderTest, TellsJpegFromPngByContentAndChecksEachCap) {
     EXPECT_EQ(pf::PictureDecoder::decodeBytes(hugePng, options).failure, F::TooLarge);
     options.maxFileBytes = 100;
     EXPECT_EQ(pf::PictureDecoder::decodeFile(kPictures + "orientation-1.jpg", options).failure,
-              F::Unreadable);
+              F::TooLarge);
+}
+
+TEST(PictureDecoderTest, APngLargerThanTheBoxIsReducedAsItIsRead) {
+    // 2000 x 1500 for a 220 x 260 box: fitted, 220 x 165; the largest whole factor that keeps
+    // at least that is 9 (223 x 167). A transparent left half stays transparent.
+    pf::Raster picture = tp::upright(2000, 1500);
+    for (int y = 0; y < 1500; ++y) {
+        for (int x = 0; x < 1000; ++x) picture.setPixel(x, y, picture.pixel(x, y) & 0x00FFFFFFu);
+    }
+    pf::PictureDecoder::Options options;
+    options.coverWidth = 220;
+    options.coverHeight = 260;
+    const auto png = pf::PictureDecoder::decodeBytes(pf::PngCodec::encodePng(picture), options);
+    ASSERT_EQ(png.failure, pf::PictureDecoder::Failure::None);
+    EXPECT_EQ(png.width, 2000);
+    EXPECT_EQ(png.height, 1500);
+    EXPECT_DOUBLE_EQ(png.scale, 1.0 / 9);
+    EXPECT_EQ(png.raster.width(), 223);
+    EXPECT_EQ(png.raster.height(), 167);
+    EXPECT_EQ(png.raster.pixel(50, 80) >> 24, 0u);
+    EXPECT_TRUE(near(png.raster.pixel(150, 8), tp::RED, 2));
+    EXPECT_TRUE(near(png.raster.pixel(200, 160), tp::SKY, 2));
+    // Reduced to the slot from there, it has the size the file's own size gives.
+    const pf::Raster slot =
+        PictureIntake::reduceToFit(png.raster, png.scale, png.width, png.height, 220, 260);
+    EXPECT_EQ(slot.width(), 220);
+    EXPECT_EQ(slot.height(), 165);
+    // Without a box, or smaller than it, the picture is decoded whole.
+    EXPECT_EQ(pf::PictureDecoder::decodeFile(kPictures + "picture.png", options).raster.width(),
+              320);
 }
 
 TEST(PictureDecoderTest, HandsItsResultOverOnTheMainThreadOnlyForTheLatestLoad) {
@@ -320,7 +441,10 @@ TEST(PictureDecoderTest, HandsItsResultOverOnTheMainThreadOnlyForTheLatestLoad) 
     std::vector<std::string> seen;
     auto item = pf::MediaItem::fromPath(kPictures + "orientation-1.jpg");
     decoder.load(
-        item, {}, [](pf::Raster r) { return pf::Raster(r.width() / 10, r.height() / 10); },
+        item, {},
+        [](pf::PictureDecoder::Result r) {
+            return pf::Raster(r.raster.width() / 10, r.raster.height() / 10);
+        },
         [&](std::shared_ptr<const pf::Raster> r) {
             seen.push_back("first " + std::to_string(r->width()));
         },
@@ -337,7 +461,10 @@ TEST(PictureDecoderTest, HandsItsResultOverOnTheMainThreadOnlyForTheLatestLoad) 
     EXPECT_EQ(seen, std::vector<std::string>{"second failed"});
 
     decoder.load(
-        item, {}, [](pf::Raster r) { return pf::Raster(r.width() / 10, r.height() / 10); },
+        item, {},
+        [](pf::PictureDecoder::Result r) {
+            return pf::Raster(r.raster.width() / 10, r.raster.height() / 10);
+        },
         [&](std::shared_ptr<const pf::Raster> r) {
             seen.push_back("third " + std::to_string(r->width()));
         },

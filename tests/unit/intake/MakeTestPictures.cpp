@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
                                                     tp::exifSegment({tp::orientationTag(1)})),
                                     30000, 30000));
     // A progressive file makes the decoder buffer the whole picture: 8000 x 8000 claimed by a
-    // file of a few hundred bytes is within the pixel cap but not within the buffer's.
+    // file of a few hundred bytes is within the caps but far too short for the blocks it claims.
     ok &= write(dir, "progressive-header.jpg",
                 tp::withClaimedSize(tp::withSegment(tp::encodeJpeg(tp::upright(16, 16), 92, true),
                                                     tp::exifSegment({tp::orientationTag(1)})),

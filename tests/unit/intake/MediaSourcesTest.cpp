@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "app/screens/picture/view/PictureIntake.hpp"
@@ -14,6 +15,7 @@
 #include "platform/media/Gallery.hpp"
 #include "platform/media/MediaEvent.hpp"
 #include "platform/media/MediaSimulator.hpp"
+#include "platform/media/PngCodec.hpp"
 #include "tests/unit/intake/TestPictures.hpp"
 
 namespace tp = testpictures;
@@ -194,8 +196,8 @@ TEST_F(MediaSources, AGalleryPickIsReadDecodedTurnedAndReducedInOrder) {
 }
 
 TEST_F(MediaSources, OnlyLowercaseJpgFilesAreTurnedOrRefused) {
-    // A JPEG whose EXIF gives no IFD set is refused; a file that cannot be read or decoded
-    // gives nothing at all, without a message.
+    // A JPEG whose EXIF gives no IFD set, or a picture over the size caps, is refused; a file
+    // that cannot be read or decoded gives nothing at all, without a message.
     enum class Outcome { Picture, Refused, Nothing };
     struct Case {
         std::string file;
@@ -210,7 +212,7 @@ TEST_F(MediaSources, OnlyLowercaseJpgFilesAreTurnedOrRefused) {
                            {"small.jpg", Outcome::Picture, 195, 260},
                            {"no-exif.jpg", Outcome::Refused},
                            {"truncated.jpg", Outcome::Nothing},
-                           {"huge-header.jpg", Outcome::Nothing},
+                           {"huge-header.jpg", Outcome::Refused},  // over the caps
                            {"not-a-picture.jpg", Outcome::Nothing}}) {
         Intake in;
         ASSERT_TRUE(command("gallery", kPictures + c.file));
@@ -233,6 +235,44 @@ TEST_F(MediaSources, OnlyLowercaseJpgFilesAreTurnedOrRefused) {
     ASSERT_EQ(in.pictures.size(), 1u);
     EXPECT_LT(in.pictures[0]->pixel(1, 80) >> 24, 0x20u);
     EXPECT_EQ(in.pictures[0]->pixel(200, 80) >> 24, 0xFFu);
+}
+
+TEST_F(MediaSources, TheReducedSizeFollowsTheFilesOwnSizeWhateverTheDecodeScale) {
+    // ⌊w·s⌋ × ⌊h·s⌋ with s = min(220 / w, 260 / h), the same for a JPEG (decoded at a DCT
+    // scale), the same JPEG stored sideways with orientation 6, and its PNG twin.
+    struct Case {
+        int w, h, outW, outH;
+    };
+    const std::string folder = testing::TempDir() + "reduced-size";
+    std::filesystem::create_directories(folder);
+    for (const Case& c : std::vector<Case>{{1001, 3000, 86, 260},  // 1/8 decodes 126 x 375
+                                           {3000, 1001, 220, 73},
+                                           {1234, 2001, 160, 260},
+                                           {4001, 2999, 220, 164}}) {
+        const pf::Raster shown = tp::upright(c.w, c.h);
+        const std::string exif1 = tp::exifSegment({tp::orientationTag(1)});
+        const std::vector<std::pair<std::string, std::string>> files = {
+            {"upright.jpg", tp::withSegment(tp::encodeJpeg(shown), exif1)},
+            {"sideways.jpg", tp::orientedJpeg(6, shown)},
+            {"twin.png", pf::PngCodec::encodePng(shown)}};
+        for (const auto& [name, bytes] : files) {
+            std::ofstream(folder + "/" + name, std::ios::binary) << bytes;
+            Intake in;
+            ASSERT_TRUE(command("gallery", folder + "/" + name));
+            in.intake.selectFromGallery();
+            settle();
+            ASSERT_EQ(in.pictures.size(), 1u) << name;
+            EXPECT_EQ(in.pictures[0]->width(), c.outW) << c.w << "x" << c.h << " " << name;
+            EXPECT_EQ(in.pictures[0]->height(), c.outH) << c.w << "x" << c.h << " " << name;
+            // Upright and covered whole: the red band along the top, the blue square at the
+            // bottom left, and every pixel opaque.
+            const pf::Raster& r = *in.pictures[0];
+            EXPECT_TRUE(near(r.pixel(r.width() / 2, r.height() / 30), tp::RED)) << name;
+            EXPECT_TRUE(near(r.pixel(r.width() / 10, r.height() * 9 / 10), tp::BLUE)) << name;
+            for (std::uint32_t p : r.pixels()) ASSERT_EQ(p >> 24, 0xFFu) << name;
+        }
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(MediaSources, CancelsErrorsAndMissingSourcesLeaveNothingButTheirLogLines) {

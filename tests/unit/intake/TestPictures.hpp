@@ -1,9 +1,16 @@
 // Pictures made for the intake's tests: an upright picture that shows where its top is, the
-// same picture stored as a camera stores it for each EXIF orientation, JPEG encoding, and the
-// EXIF blocks and header changes the tests need.
+// same picture stored as a camera stores it for each EXIF orientation, JPEG encoding (CMYK
+// too), the EXIF blocks and header changes the tests need, and a PNG whose image data goes on
+// past its rows.
 #pragma once
 
 #include <turbojpeg.h>
+#include <zlib.h>
+
+#include <cstdio>
+// clang-format off
+#include <jpeglib.h>
+// clang-format on
 
 #include <cstdint>
 #include <optional>
@@ -97,6 +104,102 @@ inline std::string encodeJpeg(const pf::Raster& r, int quality = 92, bool progre
     tjDestroy(h);
     if (rc != 0) throw std::runtime_error("tjCompress2");
     return bytes;
+}
+
+// A CMYK JPEG of `inks` (four bytes a pixel, the ink of each, 0 meaning none), stored as CMYK or
+// as YCCK. With an Adobe marker the inks are stored inverted, as Photoshop does (and YCCK
+// always has one); without it, as they are.
+inline std::string encodeCmykJpeg(const std::vector<std::uint8_t>& inks, int w, int h, bool ycck,
+                                  bool adobe = true) {
+    jpeg_compress_struct cinfo{};
+    jpeg_error_mgr err{};
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &out, &size);
+    cinfo.image_width = static_cast<JDIMENSION>(w);
+    cinfo.image_height = static_cast<JDIMENSION>(h);
+    cinfo.input_components = 4;
+    cinfo.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_colorspace(&cinfo, ycck ? JCS_YCCK : JCS_CMYK);
+    cinfo.write_Adobe_marker = adobe ? TRUE : FALSE;
+    jpeg_set_quality(&cinfo, 95, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(w) * 4);
+    for (int y = 0; y < h; ++y) {
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            const std::uint8_t ink = inks[static_cast<std::size_t>(y) * row.size() + i];
+            row[i] = adobe ? static_cast<std::uint8_t>(255 - ink) : ink;
+        }
+        JSAMPROW rows[] = {row.data()};
+        jpeg_write_scanlines(&cinfo, rows, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    std::string bytes(reinterpret_cast<const char*>(out), size);
+    jpeg_destroy_compress(&cinfo);
+    std::free(out);
+    return bytes;
+}
+
+// The JPEG with a few stray bytes before its end marker, as some phones write them.
+inline std::string withStrayBytes(const std::string& jpeg) {
+    return jpeg.substr(0, jpeg.size() - 2) + "\x12\x34\x56\x78\x12\x34\x56\x78" +
+           jpeg.substr(jpeg.size() - 2);
+}
+
+inline std::string be32(std::uint32_t v) {
+    return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16),
+                       static_cast<char>(v >> 8), static_cast<char>(v)};
+}
+
+inline std::string pngChunk(const std::string& type, const std::string& data) {
+    const std::string body = type + data;
+    const auto crc = static_cast<std::uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size())));
+    return be32(static_cast<std::uint32_t>(data.size())) + body + be32(crc);
+}
+
+// A grey 8-bit RGBA PNG of w x h whose image data inflates `extraMiB` MiB of zeros past its
+// rows: one MiB compressed on its own (complete, byte-aligned blocks) and repeated, so that it
+// is made in a moment however far it inflates (4096 gives 4 GiB from a file of 4 MB).
+inline std::string inflatingPng(std::uint32_t w, std::uint32_t h, int extraMiB) {
+    // Deflates `in` and ends on a full flush: what follows needs nothing of what came before.
+    const auto deflated = [](const std::string& in, int windowBits) {
+        z_stream z{};
+        deflateInit2(&z, 9, Z_DEFLATED, windowBits, 9, Z_DEFAULT_STRATEGY);
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+        z.avail_in = static_cast<uInt>(in.size());
+        std::string out;
+        std::vector<char> buffer(1 << 16);
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(buffer.data());
+            z.avail_out = static_cast<uInt>(buffer.size());
+            deflate(&z, Z_FULL_FLUSH);
+            out.append(buffer.data(), buffer.size() - z.avail_out);
+        } while (z.avail_out == 0);
+        deflateEnd(&z);
+        return out;
+    };
+    std::string rows;
+    for (std::uint32_t y = 0; y < h; ++y) rows += '\0' + std::string(w * 4, '\x80');
+    const std::string zeros(1u << 20, '\0');
+    std::string idat = deflated(rows, 15);  // with the zlib header
+    const std::string mib = deflated(zeros, -15);
+    auto adler =
+        adler32(1, reinterpret_cast<const Bytef*>(rows.data()), static_cast<uInt>(rows.size()));
+    const auto mibAdler =
+        adler32(1, reinterpret_cast<const Bytef*>(zeros.data()), static_cast<uInt>(zeros.size()));
+    for (int i = 0; i < extraMiB; ++i) {
+        idat += mib;
+        adler = adler32_combine(adler, mibAdler, static_cast<z_off_t>(zeros.size()));
+    }
+    // A final block holding nothing but its end code, then the checksum.
+    idat += std::string("\x03\x00", 2) + be32(static_cast<std::uint32_t>(adler));
+    return std::string("\x89PNG\r\n\x1a\n", 8) +
+           pngChunk("IHDR", be32(w) + be32(h) + std::string{8, 6, 0, 0, 0}) +
+           pngChunk("IDAT", idat) + pngChunk("IEND", "");
 }
 
 struct Tag {

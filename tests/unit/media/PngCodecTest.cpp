@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/media/PngCodec.hpp"
+#include "tests/unit/intake/TestPictures.hpp"
 
 // Every operator new of this program reports its size while tracking is on, so a test can see
 // that a decoder did not allocate what a header claims.
@@ -38,6 +39,7 @@ void* operator new(std::size_t size) {
 
 using pf::PngCodec;
 using pf::Raster;
+namespace tp = testpictures;
 
 namespace {
 
@@ -105,23 +107,11 @@ Raster rasterOf(int width, int height, std::vector<std::uint32_t> pixels) {
     return r;
 }
 
-std::string be32(std::uint32_t v) {
-    return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16),
-                       static_cast<char>(v >> 8), static_cast<char>(v)};
-}
-
-std::string chunk(const std::string& type, const std::string& data) {
-    const std::string body = type + data;
-    const auto crc = static_cast<std::uint32_t>(
-        crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size())));
-    return be32(static_cast<std::uint32_t>(data.size())) + body + be32(crc);
-}
-
 // A well-formed small file whose header claims an 8-bit RGBA picture of the given size.
 std::string claimingPng(std::uint32_t width, std::uint32_t height) {
-    const std::string ihdr = be32(width) + be32(height) + std::string{8, 6, 0, 0, 0};
-    return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) +
-           chunk("IDAT", std::string(64, '\0')) + chunk("IEND", "");
+    const std::string ihdr = tp::be32(width) + tp::be32(height) + std::string{8, 6, 0, 0, 0};
+    return std::string("\x89PNG\r\n\x1a\n", 8) + tp::pngChunk("IHDR", ihdr) +
+           tp::pngChunk("IDAT", std::string(64, '\0')) + tp::pngChunk("IEND", "");
 }
 
 }  // namespace
@@ -276,4 +266,60 @@ TEST(PngCodec, PicturesOverThePixelCapAreRefusedBeforeAllocation) {
     PngCodec::decodePng(claimingPng(2000, 2000));
     tracking = false;
     EXPECT_GE(largestAllocation.load(), std::size_t{2000} * 2000 * 4);
+}
+
+TEST(PngCodec, ImageDataPastTheAnnouncedRowsIsRefusedWithoutInflatingIt) {
+    // The rows of a 64 x 64 picture and nothing more decode; the same followed by 4 GiB of
+    // inflated zeros (a file of 4 MB) is refused as soon as the rows are complete, the whole
+    // way and the reducing way alike.
+    const auto whole = PngCodec::decodePng(tp::inflatingPng(64, 64, 0));
+    ASSERT_TRUE(whole.has_value());
+    EXPECT_EQ(whole->pixel(63, 63), 0x80808080u);
+    const std::string bomb = tp::inflatingPng(64, 64, 4096);
+    EXPECT_GT(bomb.size(), 4'000'000u);
+    EXPECT_EQ(PngCodec::decodePng(bomb), std::nullopt);
+    EXPECT_EQ(PngCodec::decodePngToCover(bomb, 16, 16), std::nullopt);
+    // A large picture with a little extra data, reduced as it is read: refused too.
+    EXPECT_TRUE(PngCodec::decodePngToCover(tp::inflatingPng(4000, 3000, 0), 220, 260));
+    EXPECT_EQ(PngCodec::decodePngToCover(tp::inflatingPng(4000, 3000, 1), 220, 260), std::nullopt);
+}
+
+TEST(PngCodec, AReducedDecodeAveragesEachCellInEveryStorageFormat) {
+    // 90 x 61 into a 30 x 20 box: factor 3, 30 x 21 cells, the last row of cells one pixel high.
+    // Every format gives the same cells as the whole picture averaged in straight alpha.
+    const Raster original = pattern(90, 61);
+    for (const bool interlaced : {false, true}) {
+        PngLayout layout{90, 61, 8, PNG_COLOR_TYPE_RGB_ALPHA, interlaced, {}, {}, {}, false, {}};
+        for (int y = 0; y < 61; ++y) {
+            std::vector<png_byte> row;
+            for (int x = 0; x < 90; ++x) {
+                const std::uint32_t p = original.pixel(x, y);
+                row.insert(row.end(),
+                           {static_cast<png_byte>(p >> 16), static_cast<png_byte>(p >> 8),
+                            static_cast<png_byte>(p), static_cast<png_byte>(p >> 24)});
+            }
+            layout.rows.push_back(row);
+        }
+        const auto reduced = PngCodec::decodePngToCover(writeWithLibpng(layout), 30, 20);
+        ASSERT_TRUE(reduced.has_value());
+        EXPECT_EQ(reduced->factor, 3);
+        EXPECT_EQ(reduced->width, 90);
+        ASSERT_EQ(reduced->raster.width(), 30);
+        ASSERT_EQ(reduced->raster.height(), 21);
+        for (const auto& [cx, cy] : {std::pair{0, 0}, std::pair{17, 9}, std::pair{29, 20}}) {
+            std::uint64_t a = 0, r = 0, g = 0, b = 0, n = 0;
+            for (int y = cy * 3; y < std::min(61, cy * 3 + 3); ++y) {
+                for (int x = cx * 3; x < cx * 3 + 3; ++x, ++n) {
+                    const std::uint32_t p = original.pixel(x, y), pa = p >> 24;
+                    a += pa, r += ((p >> 16) & 0xFF) * pa, g += ((p >> 8) & 0xFF) * pa,
+                        b += (p & 0xFF) * pa;
+                }
+            }
+            const std::uint32_t got = reduced->raster.pixel(cx, cy);
+            EXPECT_EQ(got >> 24, (a + n / 2) / n) << cx << "," << cy << " " << interlaced;
+            EXPECT_EQ((got >> 16) & 0xFF, (r + a / 2) / a) << cx << "," << cy;
+            EXPECT_EQ((got >> 8) & 0xFF, (g + a / 2) / a) << cx << "," << cy;
+            EXPECT_EQ(got & 0xFF, (b + a / 2) / a) << cx << "," << cy;
+        }
+    }
 }

@@ -259,16 +259,19 @@ TEST_F(PalmScreen, CancelledOrRefusedPicksKeepTheSlotAndARefusalShowsTheAlert) {
     f->settle();
     EXPECT_EQ(v.leftImage(), image);
 
-    // A JPEG whose EXIF data gives no IFD set is refused with the alert.
-    f->pick("_leftPalmNode", "no-exif.jpg");
-    EXPECT_TRUE(f->app->driver->hasVisibleText("Warning"));
-    EXPECT_TRUE(f->app->driver->hasVisibleText("Image is not supported."));
-    EXPECT_EQ(v.leftImage(), image);
-    EXPECT_EQ(v.leftPicture(), picture);
-    EXPECT_EQ(f->run("tap alertPopup\n"), 0);
-    EXPECT_FALSE(f->app->driver->hasVisibleText("Warning"));
+    // A JPEG whose EXIF data gives no IFD set, and one over the size caps, are refused with the
+    // alert.
+    for (const char* file : {"no-exif.jpg", "huge-header.jpg"}) {
+        f->pick("_leftPalmNode", file);
+        EXPECT_TRUE(f->app->driver->hasVisibleText("Warning")) << file;
+        EXPECT_TRUE(f->app->driver->hasVisibleText("Image is not supported.")) << file;
+        EXPECT_EQ(v.leftImage(), image) << file;
+        EXPECT_EQ(v.leftPicture(), picture) << file;
+        EXPECT_EQ(f->run("tap alertPopup\n"), 0);
+        EXPECT_FALSE(f->app->driver->hasVisibleText("Warning")) << file;
+    }
     // A file that cannot be read or decoded leaves the slot as it was, without a message.
-    for (const char* file : {"truncated.jpg", "huge-header.jpg", "not-a-picture.jpg"}) {
+    for (const char* file : {"truncated.jpg", "progressive-header.jpg", "not-a-picture.jpg"}) {
         f->pick("_leftPalmNode", file);
         EXPECT_FALSE(f->app->driver->hasVisibleText("Warning")) << file;
         EXPECT_EQ(v.leftImage(), image) << file;

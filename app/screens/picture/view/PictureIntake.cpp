@@ -23,14 +23,20 @@ bool PictureIntake::isJpgType(const std::string& type) {
 
 pf::Raster PictureIntake::reduceToFit(const pf::Raster& picture, double boxWidth,
                                       double boxHeight) {
-    if (picture.empty() || boxWidth <= 0 || boxHeight <= 0) return {};
-    const double s = std::min(boxWidth / picture.width(), boxHeight / picture.height());
+    return reduceToFit(picture, 1, picture.width(), picture.height(), boxWidth, boxHeight);
+}
+
+pf::Raster PictureIntake::reduceToFit(const pf::Raster& decoded, double scale, int w, int h,
+                                      double boxWidth, double boxHeight) {
+    if (decoded.empty() || scale <= 0 || w <= 0 || h <= 0 || boxWidth <= 0 || boxHeight <= 0)
+        return {};
+    const double s = std::min(boxWidth / w, boxHeight / h);
     // The small allowance keeps a side that is exactly the box's from losing a pixel.
-    const double w = std::floor(picture.width() * s + 1e-9);
-    const double h = std::floor(picture.height() * s + 1e-9);
-    if (w < 1 || h < 1) return {};
-    pf::Raster reduced(static_cast<int>(w), static_cast<int>(h), 0);
-    pf::RasterPainter::draw(reduced, picture, pf::AffineMatrix::scale(s, s), true);
+    const double outW = std::floor(w * s + 1e-9);
+    const double outH = std::floor(h * s + 1e-9);
+    if (outW < 1 || outH < 1) return {};
+    pf::Raster reduced(static_cast<int>(outW), static_cast<int>(outH), 0);
+    pf::RasterPainter::draw(reduced, decoded, pf::AffineMatrix::scale(s / scale, s / scale), true);
     return reduced;
 }
 
@@ -118,17 +124,23 @@ void PictureIntake::onExifRead(int slot) {
 
     // Runs on the decoder's worker, with copies of what it needs.
     const double slotW = _slotWidth, slotH = _slotHeight;
-    auto process = [jpg, refused, ifds, slotW, slotH](pf::Raster decoded) {
+    // Reduced in the file's own orientation, then turned: the size follows from the file's
+    // size whatever the decode scale, and the turn moves only a slot's worth of pixels.
+    auto process = [jpg, refused, quarterTurn, ifds, slotW, slotH](pf::PictureDecoder::Result d) {
         if (refused) return pf::Raster();
-        if (jpg) decoded = ExifUtils::getEyeOrientedBitmap(decoded, ifds);
-        return reduceToFit(decoded, slotW, slotH);
+        const pf::Raster reduced =
+            reduceToFit(d.raster, d.scale, d.width, d.height, quarterTurn ? slotH : slotW,
+                        quarterTurn ? slotW : slotH);
+        return jpg ? ExifUtils::getEyeOrientedBitmap(reduced, ifds) : reduced;
     };
     job.decoder->load(
         job.item, options, std::move(process),
         [this, slot](std::shared_ptr<const pf::Raster> reduced) { onDecoded(slot, reduced); },
-        [name = job.item.name](pf::PictureDecoder::Failure) {
-            // A file that cannot be read or decoded leaves the slot as it was, without a message.
+        [this, name = job.item.name](pf::PictureDecoder::Failure failure) {
+            // A file that cannot be read or decoded leaves the slot as it was, without a message;
+            // a picture over the size caps is refused.
             pf::log("PictureIntake: cannot use " + name);
+            if (failure == pf::PictureDecoder::Failure::TooLarge && onRefused) onRefused();
         });
 }
 

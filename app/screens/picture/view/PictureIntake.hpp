@@ -31,8 +31,8 @@ public:
 
     // The reduced picture of a finished intake, for the slot it was started for.
     std::function<void(int slot, std::shared_ptr<const pf::Raster>)> onPicture;
-    // A picture that cannot be taken: a "jpg" file without usable EXIF data, a file that
-    // cannot be read or decoded, or a picture over the size caps.
+    // A picture that cannot be taken: a "jpg" file without usable EXIF data, or a picture
+    // over the size caps. A file that cannot be read or decoded gives neither.
     std::function<void()> onRefused;
 
     // Both return at once; the rest follows on the camera's, the gallery's, the reader's and
@@ -47,6 +47,10 @@ public:
     // smoothing into a transparent raster of ⌊w·s⌋ × ⌊h·s⌋; empty when a side would be
     // under one pixel.
     static pf::Raster reduceToFit(const pf::Raster& picture, double boxWidth, double boxHeight);
+    // The same for a picture of w × h pixels that `decoded` shows at `scale` (a JPEG decoded at
+    // a DCT scale): the size follows from w × h, whatever the scale.
+    static pf::Raster reduceToFit(const pf::Raster& decoded, double scale, int w, int h,
+                                  double boxWidth, double boxHeight);
     // Whether the file type calls for turning (and may refuse): it holds the lowercase "jpg".
     static bool isJpgType(const std::string& type);
 
