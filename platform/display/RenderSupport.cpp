@@ -1,5 +1,6 @@
 #include "platform/display/RenderSupport.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace pf {
@@ -70,6 +71,34 @@ void RenderSupport::fillRect(const Matrix& m, float w, float h, std::uint32_t rg
     SDL_RenderGeometry(_renderer, nullptr, v, 4, idx, 6);
 }
 
+bool RenderSupport::clipToOutput(SDL_Rect& src, SDL_FRect& dst) const {
+    SDL_Rect out;
+    SDL_RenderGetViewport(_renderer, &out);
+    const float outW = static_cast<float>(out.w), outH = static_cast<float>(out.h);
+    if (dst.w <= 0 || dst.h <= 0 || src.w <= 0 || src.h <= 0) return false;
+    if (dst.x >= outW || dst.y >= outH || dst.x + dst.w <= 0 || dst.y + dst.h <= 0) return false;
+    if (dst.x >= 0 && dst.y >= 0 && dst.x + dst.w <= outW && dst.y + dst.h <= outH) return true;
+    // One axis: the source pixels that cover the visible part, whole and with one more on
+    // each side for the filter to blend with, and the destination those pixels map to, so
+    // the picture lands exactly where it would uncut.
+    const auto clip = [](int& s0, int& sLen, float& d0, float& dLen, float limit) {
+        const double perPixel = static_cast<double>(dLen) / sLen;
+        const double v0 = std::max(0.0, static_cast<double>(d0)),
+                     v1 = std::min(static_cast<double>(limit), static_cast<double>(d0) + dLen);
+        const int first =
+            std::clamp(static_cast<int>(std::floor((v0 - d0) / perPixel)) - 1, 0, sLen);
+        const int last =
+            std::clamp(static_cast<int>(std::ceil((v1 - d0) / perPixel)) + 1, first, sLen);
+        d0 = static_cast<float>(d0 + first * perPixel);
+        dLen = static_cast<float>((last - first) * perPixel);
+        s0 += first;
+        sLen = last - first;
+    };
+    clip(src.x, src.w, dst.x, dst.w, outW);
+    clip(src.y, src.h, dst.y, dst.h, outH);
+    return src.w > 0 && src.h > 0;
+}
+
 void RenderSupport::drawTexture(const Matrix& m, const Texture& texture, float w, float h,
                                 float alpha, std::uint32_t tintRgb) {
     SDL_Texture* t = texture.data()->textureFor(_renderer);
@@ -79,9 +108,10 @@ void RenderSupport::drawTexture(const Matrix& m, const Texture& texture, float w
     SDL_SetTextureAlphaMod(t, byteOf(alpha));
     SDL_SetTextureColorMod(t, (tintRgb >> 16) & 0xFF, (tintRgb >> 8) & 0xFF, tintRgb & 0xFF);
     const Decomposed d = decompose(m, w, h);
-    const SDL_FRect dst{d.cx - d.w / 2, d.cy - d.h / 2, d.w, d.h};
-    const SDL_Rect& src = texture.region();
+    SDL_FRect dst{d.cx - d.w / 2, d.cy - d.h / 2, d.w, d.h};
+    SDL_Rect src = texture.region();
     if (d.angleDeg == 0.0f && d.flip == SDL_FLIP_NONE) {
+        if (!clipToOutput(src, dst)) return;
         SDL_RenderCopyF(_renderer, t, &src, &dst);
     } else {
         SDL_RenderCopyExF(_renderer, t, &src, &dst, d.angleDeg, nullptr, d.flip);

@@ -34,6 +34,11 @@ public:
     int batches() const { return _batches; }
 
 private:
+    // Cuts an unrotated picture's source and destination to the renderer's output (software
+    // renderers would otherwise scale the whole of a picture far larger than the screen, as
+    // the circle overlay's is). False when nothing of it is on the output.
+    bool clipToOutput(SDL_Rect& src, SDL_FRect& dst) const;
+
     SDL_Renderer* _renderer;
     float _contentScale = 1.0f;
     int _drawCalls = 0;

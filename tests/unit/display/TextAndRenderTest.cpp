@@ -4,6 +4,7 @@
 #include "platform/display/Fonts.hpp"
 #include "platform/display/Image.hpp"
 #include "platform/display/Quad.hpp"
+#include "platform/display/RenderSupport.hpp"
 #include "platform/display/RenderTexture.hpp"
 #include "platform/display/TextField.hpp"
 
@@ -120,4 +121,49 @@ TEST(RenderTexture, DrawsObjectsIntoAPicture) {
     // Drawn pictures can be shown like any other.
     Image img(rt.texture());
     EXPECT_FLOAT_EQ(img.width(), 20);
+}
+
+// A picture far larger than the output (the circle overlay's mask at scale 7) is cut to the
+// output before the renderer scales it, and lands where it would uncut.
+TEST(RenderSupport, PicturesOverhangingTheOutputAreCutToItWithTheSamePixels) {
+    std::vector<std::uint32_t> argb(16 * 16);
+    for (std::size_t i = 0; i < argb.size(); ++i)
+        argb[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 2654435761u >> 8);
+    const Texture texture(TextureData::fromPixels(16, 16, argb.data()));
+    const auto drawInto = [&](int w, int h, float x, float y, float scale) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+        RenderSupport support(r);
+        support.beginFrame(0x000000);
+        support.drawTexture(Matrix{scale, 0, 0, scale, x, y}, texture, 16, 16, 1.0f);
+        SDL_RenderFlush(r);
+        TextureData::forgetRenderer(r);
+        SDL_DestroyRenderer(r);
+        return s;
+    };
+    // The filter's fixed-point steps may round a channel a level or two apart; nothing more.
+    const auto apart = [](std::uint32_t p, std::uint32_t q) {
+        int most = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            most = std::max(most, std::abs(static_cast<int>((p >> shift) & 0xFF) -
+                                           static_cast<int>((q >> shift) & 0xFF)));
+        }
+        return most;
+    };
+    // 20 pixels a texel, overhanging the left and top of a 100 x 80 output.
+    SDL_Surface* cut = drawInto(100, 80, -45, -37, 20);
+    SDL_Surface* whole = drawInto(500, 500, 155, 163, 20);  // the same, 200 pixels further on
+    int differing = 0;
+    for (int y = 0; y < 80; ++y) {
+        for (int x = 0; x < 100; ++x)
+            differing += apart(pixel(cut, x, y), pixel(whole, x + 200, y + 200)) > 2;
+    }
+    EXPECT_EQ(differing, 0);
+    SDL_FreeSurface(cut);
+    SDL_FreeSurface(whole);
+
+    // Wholly off the output: nothing drawn.
+    SDL_Surface* off = drawInto(100, 80, 5000, 5000, 20);
+    EXPECT_EQ(pixel(off, 50, 40) & 0xFFFFFF, 0u);
+    SDL_FreeSurface(off);
 }
