@@ -100,6 +100,11 @@ TEST_F(TextInputTest, TypingGoesToTheFocusedInputOnly) {
 
 TEST_F(TextInputTest, LimitCountsUtf16UnitsAndRefusesWholeCharacters) {
     const std::string a25(25, 'a'), heart = "\xF0\x9F\x92\x98", li = "\xE6\x9D\x8E";
+    const std::string thumbTone = "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD";  // 👍🏽, 4 units
+    const std::string family =
+        "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7";  // 8 units
+    const std::string eAcute = "e\xCC\x81";
+
     struct Case {
         const char* what;
         std::string before, typed, after;
@@ -115,6 +120,15 @@ TEST_F(TextInputTest, LimitCountsUtf16UnitsAndRefusesWholeCharacters) {
         {"the first character that does not fit ends the piece", a25, heart + "b", a25},
         {"invalid UTF-8 becomes U+FFFD, one unit", "", "x\xFFy", "x\xEF\xBF\xBDy"},
         {"a single line drops control characters", "", "a\nb\tc\r", "abc"},
+        {"two units left: the emoji would fit, its modifier not: neither goes in",
+         std::string(24, 'a'), thumbTone, std::string(24, 'a')},
+        {"a family of 8 units with 7 left is refused whole", std::string(19, 'a'), family,
+         std::string(19, 'a')},
+        {"with 8 left it goes in", std::string(18, 'a'), family, std::string(18, 'a') + family},
+        {"a letter and its mark go in together or not at all", std::string(25, 'a'), eAcute,
+         std::string(25, 'a')},
+        {"a piece is cut after its last whole character", std::string(20, 'a'), "b" + family + "c",
+         std::string(20, 'a') + "b"},
     };
     for (const auto& c : cases) {
         auto in = field();
@@ -170,35 +184,12 @@ TEST_F(TextInputTest, BackspaceAndDeleteRemoveOneWholeCharacter) {
     EXPECT_EQ(events.size(), changes);
 }
 
-TEST_F(TextInputTest, UserPerceivedCharactersAreOneStepForTheLimitAndBackspace) {
+TEST_F(TextInputTest, UserPerceivedCharactersAreOneStepForBackspaceAndTheCaret) {
     const std::string thumbTone = "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD";  // 👍🏽, 4 units
     const std::string family =
         "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7";  // 8 units
     const std::string pri = "\xE0\xA4\xAA\xE0\xA5\x8D\xE0\xA4\xB0\xE0\xA4\xBF";      // प्रि
     const std::string eAcute = "e\xCC\x81";
-    struct Case {
-        const char* what;
-        std::string before, typed, after;
-    };
-    const std::vector<Case> cases = {
-        {"two units left: the emoji would fit, its modifier not: neither goes in",
-         std::string(24, 'a'), thumbTone, std::string(24, 'a')},
-        {"a family of 8 units with 7 left is refused whole", std::string(19, 'a'), family,
-         std::string(19, 'a')},
-        {"with 8 left it goes in", std::string(18, 'a'), family, std::string(18, 'a') + family},
-        {"a letter and its mark go in together or not at all", std::string(25, 'a'), eAcute,
-         std::string(25, 'a')},
-        {"a piece is cut after its last whole character", std::string(20, 'a'), "b" + family + "c",
-         std::string(20, 'a') + "b"},
-    };
-    for (const auto& c : cases) {
-        auto in = field();
-        in->setText(c.before);
-        in->setFocus();
-        type(c.typed);
-        EXPECT_EQ(in->text(), c.after) << c.what;
-        in->removeFromParent();
-    }
     auto in = field();
     in->setFocus();
     type("x" + pri + thumbTone + family + eAcute);
