@@ -18,8 +18,10 @@ FT_Library library() {
     return g_library;
 }
 
-// Cache entries kept per face and size before the oldest sizes are dropped.
+// What a face's glyph cache may hold before it starts afresh: glyphs, and bytes of bitmaps
+// (colour emoji at large sizes are big).
 constexpr std::size_t kCacheLimit = 4096;
+constexpr std::size_t kCacheBytesLimit = 8u << 20;
 }  // namespace
 
 FontFace::FontFace(std::string path, int index)
@@ -112,7 +114,7 @@ const FontFace::Bitmap& FontFace::glyph(std::uint32_t glyphId, float pixelSize, 
     const std::uint64_t key = glyphId | (size64 << 32) | (static_cast<std::uint64_t>(bold) << 63);
     if (auto it = _cache.find(key); it != _cache.end()) return it->second;
     if (!open()) return empty;
-    if (_cache.size() >= kCacheLimit) {
+    if (_cache.size() >= kCacheLimit || _cacheBytes >= kCacheBytesLimit) {
         _cache.clear();
         _cacheBytes = 0;
     }
