@@ -26,21 +26,23 @@ constexpr std::uint32_t RED = 0xFFE02020, GREEN = 0xFF20C040, BLUE = 0xFF2040E0,
                         SKY = 0xFF9CC8F0;
 
 // A picture whose top is plain to see: a red band along the top with a green corner at its
-// left, a blue square at the bottom left, and a white arrow pointing up.
+// left, a blue square at the bottom left, and a white arrow pointing up. Its colour at (fx, fy),
+// both from 0 to 1.
+inline std::uint32_t uprightAt(double fx, double fy) {
+    std::uint32_t c = SKY;
+    if (fy < 0.15) c = (fx < 0.15) ? GREEN : RED;
+    if (fy > 0.75 && fx < 0.3) c = BLUE;
+    // The arrow: a head from 20 % to 45 % of the height, a stem below it to 75 %.
+    const double half = (fy - 0.2) / 0.25 * 0.3;
+    if (fy >= 0.2 && fy < 0.45 && std::abs(fx - 0.5) < half) c = WHITE;
+    if (fy >= 0.45 && fy < 0.75 && std::abs(fx - 0.5) < 0.08) c = WHITE;
+    return c;
+}
+
 inline pf::Raster upright(int w = 300, int h = 400) {
     pf::Raster r(w, h, SKY);
     for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            std::uint32_t c = SKY;
-            const double fx = (x + 0.5) / w, fy = (y + 0.5) / h;
-            if (fy < 0.15) c = (fx < 0.15) ? GREEN : RED;
-            if (fy > 0.75 && fx < 0.3) c = BLUE;
-            // The arrow: a head from 20 % to 45 % of the height, a stem below it to 75 %.
-            const double half = (fy - 0.2) / 0.25 * 0.3;
-            if (fy >= 0.2 && fy < 0.45 && std::abs(fx - 0.5) < half) c = WHITE;
-            if (fy >= 0.45 && fy < 0.75 && std::abs(fx - 0.5) < 0.08) c = WHITE;
-            r.setPixel(x, y, c);
-        }
+        for (int x = 0; x < w; ++x) r.setPixel(x, y, uprightAt((x + 0.5) / w, (y + 0.5) / h));
     }
     return r;
 }
