@@ -1,6 +1,4 @@
 // cupidore: the app in a window, or headless on the virtual clock running a driver script.
-#include <SDL.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -13,6 +11,7 @@
 #include "app/GameContext.hpp"
 #include "app/modules/resources/model/EmbedAssets.hpp"
 #include "app/modules/screenmanager/model/ScreenManagerModel.hpp"
+#include "app/services/core/PlatformList.hpp"
 #include "app/services/core/QuentaConfig.hpp"
 #include "platform/automation/Driver.hpp"
 #include "platform/device/Files.hpp"
@@ -34,7 +33,40 @@ struct Options {
 const char* kUsage =
     "usage: cupidore [--headless] [--size WxH] [--fullscreen] [--script FILE] [--out DIR]\n"
     "                [--seed N] [--log FILE] [--assets DIR] [--config-url URL]\n"
-    "                [--analytics-url URL] [--data DIR] [--gallery FILE|DIR]\n";
+    "                [--analytics-url URL] [--data DIR] [--gallery FILE|DIR]\n"
+    "       cupidore --help | --version\n";
+
+const char* kOptions =
+    "\n"
+    "Measures, for fun, how well two people match: from two names, two palms or two photos.\n"
+    "Without options it opens in a window.\n"
+    "\n"
+    "options:\n"
+    "  --headless           no window: a software renderer on a virtual clock (1/60 s a frame)\n"
+    "  --size WxH           the screen in device pixels (default 540x960)\n"
+    "  --fullscreen         the whole screen, in a window\n"
+    "  --script FILE        run a driver script (commands below), then exit with its status\n"
+    "  --out DIR            where the script's screenshots and dumps go (default out)\n"
+    "  --seed N             start the random source from N, for a run that repeats\n"
+    "  --log FILE           the debug log, also to this file\n"
+    "  --assets DIR         the install folder (default: share/cupidore beside the program's\n"
+    "                       bin folder)\n"
+    "  --config-url URL     the remote advert configuration\n"
+    "  --analytics-url URL  the analytics collector\n"
+    "  --data DIR           the user data folder (default: the platform's per-user folder,\n"
+    "                       ~/.local/share/cupidore on Linux)\n"
+    "  --gallery FILE|DIR   what the gallery hands out: that picture, or those in turn\n"
+    "  --help               this text\n"
+    "  --version            the app's version\n"
+    "\n"
+    "Exit status: 0 when the app ended or the script ran through, 1 when an expectation\n"
+    "failed or the app could not start, 2 for a bad script or option.\n";
+
+// The version the app reports everywhere (analytics hits, the rate prompt's counts).
+const std::string& appVersion() {
+    return QuentaConfig::platform == PlatformList::IOS ? QuentaConfig::GAME_VERSION_IOS
+                                                       : QuentaConfig::GAME_VERSION_ANDROID;
+}
 
 bool parseSize(const std::string& s, int* w, int* h) {
     const auto x = s.find('x');
@@ -67,7 +99,10 @@ std::optional<int> parse(int argc, char** argv, Options& o) {
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
         } else if (a == "--help" || a == "-h") {
-            std::cout << kUsage;
+            std::cout << kUsage << kOptions << "\n" << pf::Driver::commandHelp();
+            return 0;
+        } else if (a == "--version") {
+            std::cout << "cupidore " << appVersion() << "\n";
             return 0;
         } else if (a == "--size") {
             if (!value(v) || !parseSize(v, &o.width, &o.height)) {
@@ -110,19 +145,20 @@ std::optional<int> parse(int argc, char** argv, Options& o) {
     return std::nullopt;
 }
 
-// The install folder: --assets, else "assets" beside the program, else the source tree's.
+// The install folder: --assets, else found from where the program itself is, so that an
+// installed copy, one whose prefix was moved, and the build tree all find theirs:
+// share/cupidore beside its bin folder (the build tree links it to the source's assets), else
+// "assets" beside the program.
 std::string findAssets(const Options& o) {
     if (!o.assets.empty()) return o.assets;
-    if (char* base = SDL_GetBasePath()) {
-        const std::filesystem::path beside = std::filesystem::path(base) / "assets";
-        SDL_free(base);
-        if (std::filesystem::is_directory(beside)) return beside.string();
-    }
-#ifdef CUPIDORE_SOURCE_ASSETS
-    return CUPIDORE_SOURCE_ASSETS;
-#else
-    return "assets";
-#endif
+    const std::filesystem::path bin = pf::Files::executableDir();
+    if (bin.empty()) return "assets";
+    const std::filesystem::path shared = (bin / ".." / "share" / "cupidore").lexically_normal();
+    std::error_code ec;
+    if (!std::filesystem::is_directory(shared, ec) &&
+        std::filesystem::is_directory(bin / "assets", ec))
+        return (bin / "assets").string();
+    return shared.string();
 }
 
 }  // namespace
@@ -159,6 +195,8 @@ int main(int argc, char** argv) {
     pf::Driver* driverPtr = nullptr;
     std::unique_ptr<pf::Driver> driver;
     pf::Device device({opt.headless, opt.width, opt.height, opt.fullscreen, "Cupidore"});
+    // The name of the menu entry that cmake --install puts in place.
+    device.setAppId("com.example.cupidore");
     std::string error;
     if (!device.open(&error)) {
         std::cerr << "cupidore: cannot start: " << error << "\n";

@@ -6,6 +6,9 @@ CUPIDORE_PACKAGES=(
   libcurl4-openssl-dev nlohmann-json3-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev python3 ca-certificates
+  # Installing: the icon's sizes, the package's dependencies, checks of the menu entry and
+  # the software-centre metadata.
+  librsvg2-bin dpkg-dev file desktop-file-utils appstream
   # Fallback fonts for the scripts names are written in, and colour emoji.
   fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji fonts-dejavu-core
   # A virtual X screen, for the test of a real full-screen window.

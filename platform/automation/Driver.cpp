@@ -106,11 +106,25 @@ bool Driver::load(const std::string& scriptPath, std::string* error) {
     }
     std::ostringstream ss;
     ss << in.rdbuf();
-    return loadText(ss.str(), error);
+    const bool loaded = loadText(ss.str(), error);
+    _scriptDir = std::filesystem::path(scriptPath).parent_path().string();
+    return loaded;
+}
+
+std::string Driver::resolveFile(const std::string& args) const {
+    // A file named from the working folder, as ever; else one beside the script, so that a
+    // script shipped with its pictures runs from anywhere.
+    std::error_code ec;
+    if (_scriptDir.empty() || args.empty() || std::filesystem::path(args).is_absolute() ||
+        std::filesystem::exists(args, ec))
+        return args;
+    const std::filesystem::path beside = std::filesystem::path(_scriptDir) / args;
+    return std::filesystem::is_regular_file(beside, ec) ? beside.string() : args;
 }
 
 bool Driver::loadText(const std::string& text, std::string* error) {
     _lines.clear();
+    _scriptDir.clear();
     std::istringstream in(text);
     std::string raw;
     int n = 0;
@@ -370,7 +384,7 @@ bool Driver::execute(const Line& line, int& status) {
             if (current != value) return fail("the current screen is \"" + current + "\"");
         }
     } else if (const automation::CommandHandler* h = automation::findCommand(line.verb)) {
-        const automation::CommandOutcome o = (*h)(line.args);
+        const automation::CommandOutcome o = (*h)(resolveFile(line.args));
         if (!o.ok) {
             std::cerr << "line " << line.number << ": " << o.message << ": " << line.raw << '\n';
             status = o.expectationFailed ? ExpectationFailed : BadScript;
@@ -408,6 +422,29 @@ int Driver::run() {
         if (!execute(line, status)) return status;
     }
     return status;
+}
+
+std::string Driver::commandHelp() {
+    return "script commands (one a line, # starts a comment):\n"
+           "  wait S                   advance S seconds of app time\n"
+           "  settle                   let file reads, HTTP requests and decoding finish\n"
+           "  tap X Y | tap NAME       touch a canvas point, or the topmost object named NAME\n"
+           "                           (else a picture NAME, else a text showing NAME)\n"
+           "  type TEXT                text into the focused field\n"
+           "  key KEY                  back, backspace, delete, left, right, home, end, enter,\n"
+           "                           ctrl+v\n"
+           "  clipboard TEXT           put TEXT on the clipboard (\\n is a line break)\n"
+           "  screenshot FILE          the screen as PNG, under the out folder\n"
+           "  dump FILE                the display tree as JSON lines, under the out folder\n"
+           "  expect text T | no-text T | log T | screen NAME\n"
+           "                           fail unless it holds\n"
+           "  gallery FILE|cancel|unsupported          the next gallery pick\n"
+           "  camera FILE|cancel|error|unsupported     the next camera capture\n"
+           "  ads PUBLISHER KIND fill|nofill|fail      how an advert network answers\n"
+           "  ad close                 close the advert on screen\n"
+           "  social supported|unsupported, social login ok|cancel|fail\n"
+           "  gameservices ...         how the simulated game services answer\n"
+           "  lifecycle deactivate|activate            leave or return to the foreground\n";
 }
 
 }  // namespace pf

@@ -23,6 +23,9 @@ public:
         _screenName = std::move(provider);
     }
 
+    // The script commands, one a line, for a program's --help.
+    static std::string commandHelp();
+
     // Parses the whole script first; a bad line makes it refuse to run (message in *error).
     bool load(const std::string& scriptPath, std::string* error);
     bool loadText(const std::string& text, std::string* error);
@@ -56,12 +59,15 @@ private:
     bool execute(const Line& line, int& status);
     void pushPointer(Uint32 type, Point canvas);
     std::string outPath(const std::string& file) const;
+    // The arguments of a facility command, or the file they name beside the script.
+    std::string resolveFile(const std::string& args) const;
 
     Device& _device;
     DisplayEngine& _engine;
     std::string _outDir;
     std::vector<Line> _lines;
     std::function<std::string()> _screenName;
+    std::string _scriptDir;  // of a script loaded from a file
 };
 
 }  // namespace pf

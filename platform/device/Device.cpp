@@ -1,5 +1,7 @@
 #include "platform/device/Device.hpp"
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -47,6 +49,11 @@ bool Device::open(std::string* error) {
     if (_opt.width <= 0 || _opt.height <= 0) {
         if (error) *error = "the size must be positive";
         return false;
+    }
+    if (!_opt.headless && !_appId.empty()) {
+        // Read by SDL's video drivers when the window is made; a value set outside wins.
+        ::setenv("SDL_VIDEO_X11_WMCLASS", _appId.c_str(), 0);
+        ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", _appId.c_str(), 0);
     }
     if (!_opt.headless) {
         // Long compositions arrive whole, and the input method shows its own candidate list.

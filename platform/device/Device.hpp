@@ -92,6 +92,10 @@ public:
     Device(const Device&) = delete;
     Device& operator=(const Device&) = delete;
 
+    // Before open: the window's class on X11 and its app id on Wayland, by which a desktop
+    // pairs the window with its menu entry and icon (the entry's name without ".desktop").
+    // Unset: the program's name.
+    void setAppId(const std::string& id) { _appId = id; }
     // Opens the window or the headless surface; false with a message on failure.
     bool open(std::string* error);
     static Device* current();
@@ -147,6 +151,7 @@ private:
     void checkOutputSize(FrameClient& client);
 
     DeviceOptions _opt;
+    std::string _appId;
     std::string _clipboard;  // headless
     SDL_Window* _window = nullptr;
     SDL_Renderer* _renderer = nullptr;

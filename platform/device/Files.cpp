@@ -33,8 +33,22 @@ struct Settings {
     std::mutex mutex;
     std::optional<std::string> installDir;
     std::optional<std::string> dataDir;
-    bool dataDirReady = false;
+    // Checked once per folder: created if missing, and a file written and removed in it.
+    enum class DataState { Unchecked, Writable, Unusable } dataState = DataState::Unchecked;
 };
+
+// Empty when a file can be made in the folder, else why not.
+std::string probeWritable(const std::string& dir) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) return ec.message();
+    std::string probe = (fs::path(dir) / ".write-test.XXXXXX").string();
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0) return std::strerror(errno);
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return {};
+}
 
 Settings& settings() {
     static Settings s;
@@ -252,6 +266,14 @@ void syncDir(const fs::path& dir) {
 
 }  // namespace
 
+std::string Files::executableDir() {
+    char* base = SDL_GetBasePath();
+    if (!base) return {};
+    std::string dir = base;
+    SDL_free(base);
+    return dir;
+}
+
 void Files::setInstallDir(const std::string& path) {
     std::lock_guard lock(settings().mutex);
     settings().installDir = path;
@@ -267,23 +289,29 @@ std::string Files::installDir() {
 void Files::setDataDir(const std::string& path) {
     std::lock_guard lock(settings().mutex);
     settings().dataDir = path;
-    settings().dataDirReady = false;
+    settings().dataState = Settings::DataState::Unchecked;
 }
 
 std::string Files::dataDir() {
     auto& s = settings();
     std::lock_guard lock(s.mutex);
     if (!s.dataDir) s.dataDir = defaultDataDir();
-    if (!s.dataDirReady) {
-        std::error_code ec;
-        fs::create_directories(*s.dataDir, ec);
-        if (ec) {
-            log("Files: cannot create the data folder " + *s.dataDir + ": " + ec.message());
-        } else {
-            s.dataDirReady = true;
+    if (s.dataState == Settings::DataState::Unchecked) {
+        const std::string why = probeWritable(*s.dataDir);
+        s.dataState = why.empty() ? Settings::DataState::Writable : Settings::DataState::Unusable;
+        // Said once: every later write is skipped without a word.
+        if (!why.empty()) {
+            log("Files: the user data folder " + *s.dataDir + " cannot be written (" + why +
+                "); this run keeps nothing");
         }
     }
     return *s.dataDir;
+}
+
+bool Files::dataDirWritable() {
+    dataDir();
+    std::lock_guard lock(settings().mutex);
+    return settings().dataState == Settings::DataState::Writable;
 }
 
 bool Files::isSafeRelativePath(const std::string& path) {
@@ -372,7 +400,7 @@ void Files::removeStaleTemporaries(const std::string& name) {
 }
 
 bool Files::writeDataFileAtomic(const std::string& name, const std::string& bytes) {
-    if (!isSafeRelativePath(name)) return false;
+    if (!isSafeRelativePath(name) || !dataDirWritable()) return false;
     const fs::path target = fs::path(dataDir()) / name;
     const fs::path folder = target.parent_path();
     const std::string fileName = target.filename().string();

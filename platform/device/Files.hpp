@@ -16,14 +16,19 @@ class Files {
 public:
     using ReadCallback = std::function<void(std::optional<std::string>)>;
 
+    // The folder of the running program (links resolved), or "" when it cannot be told.
+    static std::string executableDir();
+
     // Default: the folder "assets" next to the executable if there is one, else "assets" in
     // the working folder.
     static void setInstallDir(const std::string& path);
     static std::string installDir();
 
-    // Default: the platform's per-user folder for "cupidore". Created on first use.
+    // Default: the platform's per-user folder for "cupidore". Created on first use; when it
+    // cannot be made or written, the log says so once and writes to it fail quietly.
     static void setDataDir(const std::string& path);
     static std::string dataDir();
+    static bool dataDirWritable();
 
     // True for a non-empty relative path without ".." segments.
     static bool isSafeRelativePath(const std::string& path);

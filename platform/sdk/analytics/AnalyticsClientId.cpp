@@ -21,7 +21,7 @@ std::string AnalyticsClientId::loadOrCreate() {
         log("Analytics: the client id file is unreadable; a new id replaces it");
     }
     std::string id = generate();
-    if (!Files::writeDataFileAtomic(FILE_NAME, id + "\n")) {
+    if (!Files::writeDataFileAtomic(FILE_NAME, id + "\n") && Files::dataDirWritable()) {
         log("Analytics: cannot keep the client id; it serves this run only");
     }
     return id;

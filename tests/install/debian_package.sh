@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# The Debian package: CPack builds it with dependencies computed from the linked libraries;
+# it installs with apt-get, the installed program runs the bundled tour headless (its data in
+# the user's own folder), and it removes cleanly, leaving that folder alone. Installing needs
+# root and a machine where the package is not installed already; otherwise the package is
+# unpacked into a temporary root and run from there.
+set -eu
+build="$1"
+work=$(mktemp -d "${TMPDIR:-/tmp}/cupidore-deb-XXXXXX")
+installed_here=0
+cleanup() {
+  if [ "$installed_here" -eq 1 ]; then
+    DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq --purge -o DPkg::Lock::Timeout=300 cupidore >/dev/null 2>&1 || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+(cd "$build" && cpack -G DEB -B "$work/pkg" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; fail "cpack"; }
+deb=$(ls "$work"/pkg/cupidore_*.deb)
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "Depends: $depends"
+for lib in libsdl2 libcurl libturbojpeg libpng libexif libharfbuzz libfribidi libfreetype; do
+  grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib"
+done
+contents=$(dpkg-deb -c "$deb")
+for f in ./usr/bin/cupidore ./usr/share/cupidore/quentaConfig.json ./usr/share/applications/ \
+         ./usr/share/metainfo/ ./usr/share/icons/hicolor/scalable/apps/ ./usr/share/doc/cupidore/copyright; do
+  grep -qF "$f" <<<"$contents" || fail "the package lacks $f"
+done
+
+tour() {  # the bundled tour, from an unrelated working folder, data in a user folder of its own
+  mkdir -p "$work/home"
+  (cd "$work" && HOME="$work/home" XDG_DATA_HOME="$work/home/.local/share" "$1" --headless \
+     --size 540x960 --script "$2/share/cupidore/tour/tour.script" --out "$work/out" \
+     --config-url http://127.0.0.1:9/x --analytics-url http://127.0.0.1:9/collect \
+     --log "$work/tour.log" >/dev/null 2>&1) || { tail -20 "$work/tour.log"; fail "the tour exits $?"; }
+  ls "$work/out/tour/"*.png >/dev/null 2>&1 || fail "the tour wrote no screenshots"
+  [ -f "$work/home/.local/share/cupidore/rate-prompt.json" ] || fail "no user data in the user's folder"
+}
+
+installed() { dpkg-query -W -f='${Status}' cupidore 2>/dev/null | grep -q "install ok installed"; }
+if [ "$(id -u)" -eq 0 ] && command -v apt-get >/dev/null && command -v flock >/dev/null; then
+  # One such test at a time on this machine: another run may be installing or removing.
+  exec 9>/run/lock/cupidore-package-test.lock
+  flock 9
+fi
+if [ "$(id -u)" -eq 0 ] && command -v apt-get >/dev/null && ! installed; then
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+    -o DPkg::Lock::Timeout=300 "$deb" >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; fail "apt-get install"; }
+  installed_here=1
+  [ -x /usr/bin/cupidore ] || fail "no /usr/bin/cupidore"
+  [ "$(cupidore --version)" = "cupidore $(dpkg-deb -f "$deb" Version)" ] || fail "the version differs"
+  tour /usr/bin/cupidore /usr
+  DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq --purge -o DPkg::Lock::Timeout=300 cupidore >"$work/apt.log" 2>&1 \
+    || { cat "$work/apt.log"; fail "apt-get remove"; }
+  installed_here=0
+  [ ! -e /usr/bin/cupidore ] && [ ! -e /usr/share/cupidore ] && [ ! -e /usr/share/applications/com.example.cupidore.desktop ] \
+    || fail "files are left after removal"
+  [ -f "$work/home/.local/share/cupidore/rate-prompt.json" ] || fail "the removal touched the user's data"
+  echo "installed with apt-get, ran the tour, removed cleanly"
+else
+  echo "not root, or the package is installed already: unpacked into a temporary root instead"
+  dpkg-deb -x "$deb" "$work/root"
+  tour "$work/root/usr/bin/cupidore" "$work/root/usr"
+  echo "unpacked, ran the tour"
+fi
