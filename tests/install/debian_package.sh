@@ -21,8 +21,15 @@ fail() { echo "FAIL: $*"; exit 1; }
 deb=$(ls "$work"/pkg/cupidore_*.deb)
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for lib in libsdl2 libcurl libturbojpeg libpng libexif libharfbuzz libfribidi libfreetype; do
-  grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib"
+# Every library the program needs comes from a package that Depends names.
+dpkg-deb -x "$deb" "$work/unpacked"
+for soname in $(objdump -p "$work/unpacked/usr/bin/cupidore" | awk '/NEEDED/ {print $2}'); do
+  path=$(ldconfig -p | awk -v so="$soname" '$1 == so {print $NF; exit}')
+  [ -n "$path" ] || fail "$soname is not on this machine"
+  pkg=$(dpkg -S "$(readlink -f "$path")" 2>/dev/null | head -1 | cut -d: -f1)
+  [ -n "$pkg" ] || pkg=$(dpkg -S "$path" | head -1 | cut -d: -f1)
+  names=$(tr ',' '\n' <<<"$depends" | awk '{print $1}')
+  grep -qxF "$pkg" <<<"$names" || fail "Depends lacks $pkg (for $soname)"
 done
 contents=$(dpkg-deb -c "$deb")
 for f in ./usr/bin/cupidore ./usr/share/cupidore/quentaConfig.json ./usr/share/applications/ \
