@@ -36,8 +36,9 @@ public:
     // The pixels on the CPU, made again from the source (on this thread) if they were freed;
     // nullptr when that failed.
     SDL_Surface* surface();
-    // Whether the CPU holds the pixels now.
+    // Whether the CPU holds the pixels now, and whether they are being made again.
     bool hasPixels() const { return _surface != nullptr; }
+    bool remaking() const { return _remaking; }
     // The pixels changed: uploaded copies are refreshed on their next use.
     void pixelsChanged();
 
