@@ -1,6 +1,7 @@
-// The outer glow: it spreads a shape by the blur in each direction alike, at every density,
-// in its own colour, strengthened to opaque inside; on a text field it is drawn beneath the
-// text; and several draws into one off-screen texture can share one renderer.
+// What the UI factory needs of the display layer. The outer glow spreads a shape by the blur
+// in each direction alike, at every density, in its own colour, strengthened to opaque inside;
+// on a text field it is drawn beneath the text, and several draws into one off-screen texture
+// can share one renderer. A text field without word wrap keeps its line whole and shrinks.
 #include <gtest/gtest.h>
 
 #include "platform/display/Fonts.hpp"
@@ -95,4 +96,23 @@ TEST(GlowFilter, ATextFieldDrawsItsGlowBeneathTheText) {
     EXPECT_EQ(plainBlue, 0);
     EXPECT_GT(glowBlue, 200) << "a rim of the glow's colour";
     EXPECT_EQ(glowWhite, plainWhite) << "the text itself is drawn over the glow, unchanged";
+}
+
+TEST(TextFieldWordWrap, OffKeepsTheLineWholeAndShrinksItToFit) {
+    ASSERT_TRUE(Fonts::registerFile(
+        "Fredoka", std::string(CUPIDORE_SOURCE_DIR) + "/assets/fonts/FredokaOne-Regular.ttf"));
+    // A label box like the narrowest three-slice button's: room for two lines, not for one.
+    TextField wrapped(80, 75, "Continue", "Fredoka", 20, 0xFFFFFF);
+    wrapped.setAutoScale(true);
+    TextField whole(80, 75, "Continue", "Fredoka", 20, 0xFFFFFF);
+    whole.setAutoScale(true);
+    whole.setWordWrap(false);
+    EXPECT_GT(wrapped.textBounds().height, whole.textBounds().height * 1.5f)
+        << "with wrap the word is broken over two lines";
+    EXPECT_LT(whole.effectiveFontSize(), 20);
+    EXPECT_LE(whole.textBounds().width, 80 - 2 * TextField::GUTTER);
+    TextField bigger(80, 75, "Continue", "Fredoka", whole.effectiveFontSize() + 1, 0xFFFFFF);
+    bigger.setWordWrap(false);
+    EXPECT_GT(bigger.textBounds().width, 80 - 2 * TextField::GUTTER)
+        << "the largest size that fits";
 }
