@@ -87,5 +87,18 @@ int main(int argc, char** argv) {
         }
     }
     ok &= write(dir, "picture.png", pf::PngCodec::encodePng(png, 9));
+    // Seeds for the intake's fuzz target: a CMYK JPEG with Adobe's inverted inks, and a PNG
+    // larger than twice the fuzz target's slot, which is reduced as it is read.
+    const pf::Raster tiny = tp::upright(48, 64);
+    std::vector<std::uint8_t> inks;
+    for (std::uint32_t p : tiny.pixels()) {
+        inks.insert(inks.end(), {static_cast<std::uint8_t>(255 - ((p >> 16) & 0xFF)),
+                                 static_cast<std::uint8_t>(255 - ((p >> 8) & 0xFF)),
+                                 static_cast<std::uint8_t>(255 - (p & 0xFF)), 0});
+    }
+    ok &= write(dir, "cmyk.jpg",
+                tp::withSegment(tp::encodeCmykJpeg(inks, 48, 64, false),
+                                tp::exifSegment({tp::orientationTag(6)})));
+    ok &= write(dir, "large.png", pf::PngCodec::encodePng(tp::upright(240, 320), 9));
     return ok ? 0 : 1;
 }

@@ -109,32 +109,10 @@ void PictureIntake::onExifRead(int slot) {
     auto it = _jobs.find(slot);
     if (it == _jobs.end()) return;
     Job& job = it->second;
-    const bool jpg = isJpgType(job.item.type);
-    const std::optional<pf::ExifIfdSet> ifds = job.reader->ifds();
-    const bool refused = jpg && ExifUtils::getEyeOrientedAngle(ifds) == ExifUtils::UNREADABLE_ANGLE;
-    const std::uint32_t o = jpg ? ExifUtils::orientation(ifds) : 0;
-    const bool quarterTurn = o == ExifUtils::PORTRAIT || o == ExifUtils::PORTRAIT_REVERSE;
-
-    // The box the decoded picture must still cover, in the file's own orientation.
-    pf::PictureDecoder::Options options;
-    const int boxW = static_cast<int>(std::ceil(_slotWidth));
-    const int boxH = static_cast<int>(std::ceil(_slotHeight));
-    options.coverWidth = quarterTurn ? boxH : boxW;
-    options.coverHeight = quarterTurn ? boxW : boxH;
-
-    // Runs on the decoder's worker, with copies of what it needs.
-    const double slotW = _slotWidth, slotH = _slotHeight;
-    // Reduced in the file's own orientation, then turned: the size follows from the file's
-    // size whatever the decode scale, and the turn moves only a slot's worth of pixels.
-    auto process = [jpg, refused, quarterTurn, ifds, slotW, slotH](pf::PictureDecoder::Result d) {
-        if (refused) return pf::Raster();
-        const pf::Raster reduced =
-            reduceToFit(d.raster, d.scale, d.width, d.height, quarterTurn ? slotH : slotW,
-                        quarterTurn ? slotW : slotH);
-        return jpg ? ExifUtils::getEyeOrientedBitmap(reduced, ifds) : reduced;
-    };
+    const Plan p = plan(job.item.type, job.reader->ifds(), _slotWidth, _slotHeight);
+    // Runs on the decoder's worker, with a copy of the plan.
     job.decoder->load(
-        job.item, options, std::move(process),
+        job.item, p.options, [p](pf::PictureDecoder::Result decoded) { return p.reduce(decoded); },
         [this, slot](std::shared_ptr<const pf::Raster> reduced) { onDecoded(slot, reduced); },
         [this, name = job.item.name](pf::PictureDecoder::Failure failure) {
             // A file that cannot be read or decoded leaves the slot as it was, without a message;
@@ -142,6 +120,31 @@ void PictureIntake::onExifRead(int slot) {
             pf::log("PictureIntake: cannot use " + name);
             if (failure == pf::PictureDecoder::Failure::TooLarge && onRefused) onRefused();
         });
+}
+
+PictureIntake::Plan PictureIntake::plan(const std::string& type, std::optional<pf::ExifIfdSet> ifds,
+                                        double slotWidth, double slotHeight) {
+    Plan p;
+    p.jpg = isJpgType(type);
+    p.refused = p.jpg && ExifUtils::getEyeOrientedAngle(ifds) == ExifUtils::UNREADABLE_ANGLE;
+    const std::uint32_t o = p.jpg ? ExifUtils::orientation(ifds) : 0;
+    p.quarterTurn = o == ExifUtils::PORTRAIT || o == ExifUtils::PORTRAIT_REVERSE;
+    p.ifds = std::move(ifds);
+    p.slotWidth = slotWidth;
+    p.slotHeight = slotHeight;
+    const int boxW = static_cast<int>(std::ceil(slotWidth));
+    const int boxH = static_cast<int>(std::ceil(slotHeight));
+    p.options.coverWidth = p.quarterTurn ? boxH : boxW;
+    p.options.coverHeight = p.quarterTurn ? boxW : boxH;
+    return p;
+}
+
+pf::Raster PictureIntake::Plan::reduce(const pf::PictureDecoder::Result& d) const {
+    if (refused) return {};
+    const pf::Raster reduced =
+        reduceToFit(d.raster, d.scale, d.width, d.height, quarterTurn ? slotHeight : slotWidth,
+                    quarterTurn ? slotWidth : slotHeight);
+    return jpg ? ExifUtils::getEyeOrientedBitmap(reduced, ifds) : reduced;
 }
 
 void PictureIntake::onDecoded(int slot, const std::shared_ptr<const pf::Raster>& reduced) {

@@ -54,6 +54,22 @@ public:
     // Whether the file type calls for turning (and may refuse): it holds the lowercase "jpg".
     static bool isJpgType(const std::string& type);
 
+    // What the intake makes of a file once its EXIF data is read: whether it is refused (typed
+    // "jpg" without a readable orientation), the box its decode must still cover (in the
+    // file's own orientation), and, on the decoder's worker, the reduced upright picture.
+    struct Plan {
+        bool jpg = false, refused = false, quarterTurn = false;
+        std::optional<pf::ExifIfdSet> ifds;
+        double slotWidth = 0, slotHeight = 0;
+        pf::PictureDecoder::Options options;
+        // Reduced in the file's own orientation, then turned: the size follows from the file's
+        // size whatever the decode scale, and the turn moves only a slot's worth of pixels.
+        // Empty when refused or under a pixel.
+        pf::Raster reduce(const pf::PictureDecoder::Result& decoded) const;
+    };
+    static Plan plan(const std::string& type, std::optional<pf::ExifIfdSet> ifds, double slotWidth,
+                     double slotHeight);
+
     // For tests: the item of the last capture or pick, and whether a reading or decoding is
     // under way.
     const std::optional<pf::MediaItem>& mediaItem() const { return _item; }
