@@ -1,0 +1,35 @@
+// The floor of a start-up: an SDL program that opens what the app opens (a software renderer
+// on a surface headless, or a window with a renderer), draws one frame and ends.
+// usage: trivial_sdl [--window]
+#include <SDL.h>
+#include <string.h>
+
+int main(int argc, char** argv) {
+    const int window = argc > 1 && strcmp(argv[1], "--window") == 0;
+    if (SDL_Init(window ? SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER
+                        : SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
+        return 1;
+    SDL_Window* w = NULL;
+    SDL_Surface* s = NULL;
+    SDL_Renderer* r = NULL;
+    if (window) {
+        w = SDL_CreateWindow("trivial", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
+                             0);
+        if (w) r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    } else {
+        s = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (s) r = SDL_CreateSoftwareRenderer(s);
+    }
+    if (!r) return 1;
+    SDL_SetRenderDrawColor(r, 0x3F, 0xAF, 0x6C, 0xFF);
+    SDL_RenderClear(r);
+    SDL_RenderPresent(r);
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+    }
+    SDL_DestroyRenderer(r);
+    if (s) SDL_FreeSurface(s);
+    if (w) SDL_DestroyWindow(w);
+    SDL_Quit();
+    return 0;
+}
