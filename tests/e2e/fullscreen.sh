@@ -5,6 +5,9 @@ set -eu
 app="$1"; work="$2"
 command -v xvfb-run >/dev/null || { echo "xvfb-run is missing (scripts/packages.sh installs it)"; exit 77; }
 rm -rf "$work"; mkdir -p "$work"
+# Under the sanitizers: the system's GL driver and D-Bus library leak a little at exit in a
+# real window; leaks of our own are found by the headless tests.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 printf 'settle\nwait 3\nscreenshot screen.png\n' > "$work/fullscreen.script"
 xvfb-run -a -s "-screen 0 1080x1920x24 -nolisten tcp" "$app" --fullscreen --seed 7 \
   --script "$work/fullscreen.script" --out "$work" --data "$work/data" --log "$work/app.log" \
