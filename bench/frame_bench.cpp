@@ -4,6 +4,7 @@
 // frame, and CPU time per second of app time while nothing changes on screen. Each figure is
 // also given as a ratio to a baseline measured in the same run: one full-screen rectangle drawn
 // by the same renderer.
+#include <SDL.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "platform/device/Files.hpp"
 #include "platform/device/Log.hpp"
 #include "platform/device/MainThreadQueue.hpp"
+#include "platform/device/SdlRenderer.hpp"
 #include "platform/display/RenderSupport.hpp"
 
 namespace {
@@ -58,11 +60,11 @@ int main(int argc, char** argv) {
     }
     CupidoreMain app(device);
     auto& engine = app.engine();
-    SDL_Renderer* r = device.renderer();
+    SDL_Renderer* r = pf::sdlRenderer(device.renderer());
 
     // Start to the first drawn frame.
     device.runFrame(engine);
-    engine.render(r, 1080, 1920);
+    engine.render(pf::rendererOf(r), 1080, 1920);
     if (window) SDL_RenderPresent(r);
     const double startMs = ms(Clock::now() - processStart);
 
@@ -76,7 +78,7 @@ int main(int argc, char** argv) {
         const auto t0 = Clock::now();
         engine.advance(pf::Device::FIXED_STEP);
         const auto t1 = Clock::now();
-        engine.render(r, 1080, 1920);
+        engine.render(pf::rendererOf(r), 1080, 1920);
         if (window) SDL_RenderPresent(r);
         const auto t2 = Clock::now();
         logic.push_back(ms(t1 - t0));
@@ -92,7 +94,7 @@ int main(int argc, char** argv) {
         engine.advance(pf::Device::FIXED_STEP);
         engine.setViewPort({0, 0, 1.0f / 720, 1.0f / 720});
         const auto t0 = Clock::now();
-        engine.render(tinyR, 1, 1);
+        engine.render(pf::rendererOf(tinyR), 1, 1);
         walk.push_back(ms(Clock::now() - t0));
         engine.setViewPort(vp);
     }
@@ -104,7 +106,7 @@ int main(int argc, char** argv) {
     std::vector<double> base;
     for (int i = 0; i < 600; ++i) {
         const auto t0 = Clock::now();
-        pf::RenderSupport s(r);
+        pf::RenderSupport s(pf::rendererOf(r));
         s.beginFrame(0);
         s.fillRect(pf::Matrix{1.5f, 0, 0, 1.5f, 0, 0}, 720, 1280, 0x3FAF6C, 1.0f);
         if (window) SDL_RenderPresent(r);

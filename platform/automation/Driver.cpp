@@ -1,5 +1,6 @@
 #include "platform/automation/Driver.hpp"
 
+#include <SDL.h>
 #include <cxxabi.h>
 
 #include <chrono>
@@ -15,6 +16,7 @@
 #include "platform/automation/Commands.hpp"
 #include "platform/device/Log.hpp"
 #include "platform/device/MainThreadQueue.hpp"
+#include "platform/device/SdlRenderer.hpp"
 #include "platform/display/Image.hpp"
 #include "platform/display/MovieClip.hpp"
 #include "platform/display/Quad.hpp"
@@ -191,7 +193,7 @@ void Driver::frames(int n) {
     for (int i = 0; i < n && !_device.exitRequested(); ++i) _device.runFrame(_engine);
 }
 
-void Driver::pushPointer(Uint32 type, Point canvas) {
+void Driver::pushPointer(std::uint32_t type, Point canvas) {
     const Point d = _engine.canvasToDevice(canvas);
     SDL_Event ev{};
     ev.type = type;
@@ -272,10 +274,10 @@ bool Driver::dump(const std::string& path) {
 }
 
 bool Driver::screenshot(const std::string& path) {
-    SDL_Renderer* r = _device.renderer();
+    SDL_Renderer* r = sdlRenderer(_device.renderer());
     if (!r) return false;
     const int w = _device.screenWidth(), h = _device.screenHeight();
-    _engine.render(r, w, h);
+    _engine.render(_device.renderer(), w, h);
     Raster raster(w, h);
     if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, raster.pixels().data(), w * 4) !=
         0)

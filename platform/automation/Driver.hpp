@@ -3,6 +3,7 @@
 // display-tree dumps and expectations.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -57,7 +58,7 @@ private:
     static std::string expectValue(const Line& line);
     // False ends the run with `status`.
     bool execute(const Line& line, int& status);
-    void pushPointer(Uint32 type, Point canvas);
+    void pushPointer(std::uint32_t type, Point canvas);
     std::string outPath(const std::string& file) const;
     // The arguments of a facility command, or the file they name beside the script.
     std::string resolveFile(const std::string& args) const;

@@ -11,7 +11,7 @@ namespace pf {
 ThreeSliceImage::ThreeSliceImage(TexturePtr texture, float leftCap, float middle)
     : _texture(std::move(texture)) {
     if (!_texture) throw std::logic_error("ThreeSliceImage: texture cannot be null");
-    const SDL_Rect& r = _texture->region();
+    const PixelRect& r = _texture->region();
     const float scale = _texture->scale();
     // Slices are cut on whole pixels of the texture.
     const int leftPx = static_cast<int>(std::lround(leftCap * scale));
@@ -23,7 +23,7 @@ ThreeSliceImage::ThreeSliceImage(TexturePtr texture, float leftCap, float middle
     int x = r.x;
     for (int i = 0; i < 3; ++i) {
         _slices[i] =
-            std::make_shared<Texture>(_texture->data(), SDL_Rect{x, r.y, widths[i], r.h}, scale);
+            std::make_shared<Texture>(_texture->data(), PixelRect{x, r.y, widths[i], r.h}, scale);
         x += widths[i];
     }
     _leftW = static_cast<float>(widths[0]) / scale;

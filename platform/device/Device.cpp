@@ -1,5 +1,6 @@
 #include "platform/device/Device.hpp"
 
+#include <SDL.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 
 #include "platform/device/Log.hpp"
 #include "platform/device/MainThreadQueue.hpp"
+#include "platform/device/SdlRenderer.hpp"
 #include "platform/device/Timers.hpp"
 #ifdef __EMSCRIPTEN__
 #include "platform/device/web/WebPage.hpp"
@@ -118,6 +120,10 @@ int Device::screenHeight() const {
         return h;
     }
     return _opt.height;
+}
+
+Renderer* Device::renderer() const {
+    return rendererOf(_renderer);
 }
 
 std::string Device::rendererName() const {
@@ -353,7 +359,7 @@ void Device::runFrame(FrameClient& client) {
     if (_opt.headless) return;
     const bool drew = client.wantsRender();
     if (drew) {
-        client.render(_renderer, screenWidth(), screenHeight());
+        client.render(rendererOf(_renderer), screenWidth(), screenHeight());
         SDL_RenderPresent(_renderer);
         ++_presented;
     }

@@ -3,12 +3,17 @@
 // is drawn: a FrameClient receives input and frames and draws them.
 #pragma once
 
-#include <SDL.h>
-
+#include <cstdint>
 #include <memory>
 #include <string>
 
+#include "platform/device/Renderer.hpp"
 #include "platform/events/EventDispatcher.hpp"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+union SDL_Event;
 
 namespace pf {
 
@@ -32,7 +37,7 @@ public:
     // Seconds until the client next needs a turn of the loop when no input comes: 0 for at
     // once, infinity for only on input or a completion. A window's loop sleeps that long.
     virtual double idleFor() const { return 0.0; }
-    virtual void render(SDL_Renderer* renderer, int deviceWidth, int deviceHeight) = 0;
+    virtual void render(Renderer* renderer, int deviceWidth, int deviceHeight) = 0;
     // The renderer lost its textures (GPU context loss); they must be uploaded again.
     virtual void renderTargetsLost() {}
     // The surface must be drawn again although nothing changed (the window was uncovered).
@@ -104,8 +109,7 @@ public:
     // The full-screen size in device pixels (the window's drawable size on the desktop).
     int screenWidth() const;
     int screenHeight() const;
-    SDL_Renderer* renderer() const { return _renderer; }
-    SDL_Surface* headlessSurface() const { return _surface; }
+    Renderer* renderer() const;
     std::string rendererName() const;
 
     // Keeps the screen from dimming or locking while the app runs.
@@ -163,9 +167,9 @@ private:
     int _exitCode = 0;
     int _outputWidth = 0, _outputHeight = 0;
     bool _mouseDown = false;
-    SDL_FingerID _finger = 0;
+    std::int64_t _finger = 0;
     bool _fingerDown = false;
-    Uint64 _lastTicks = 0;
+    std::uint64_t _lastTicks = 0;
     // The longest step the clock takes in one turn: more than a frame after a planned sleep,
     // a tenth of a second after a stall (a debugger, a slow first frame).
     double _maxStep = 0.1;

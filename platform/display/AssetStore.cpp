@@ -1,5 +1,7 @@
 #include "platform/display/AssetStore.hpp"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cctype>
 #include <nlohmann/json.hpp>
@@ -128,7 +130,7 @@ bool AssetStore::addAtlas(const std::string& json, std::shared_ptr<TextureData> 
             return false;
         }
         auto t =
-            std::make_shared<Texture>(picture, SDL_Rect{x, y, w, h}, static_cast<float>(scale));
+            std::make_shared<Texture>(picture, PixelRect{x, y, w, h}, static_cast<float>(scale));
         t->setName(name);
         found[name] = std::move(t);
     }

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "platform/device/SdlRenderer.hpp"
 #include "platform/display/RenderSupport.hpp"
 #include "platform/display/Texture.hpp"
 
@@ -98,7 +99,7 @@ double DisplayEngine::idleFor() const {
     return _juggler.nextDue();
 }
 
-void DisplayEngine::render(SDL_Renderer* renderer, int deviceWidth, int deviceHeight) {
+void DisplayEngine::render(Renderer* renderer, int deviceWidth, int deviceHeight) {
     RenderSupport support(renderer);
     support.setContentScale(contentScaleFactor());
     support.beginFrame(_stage->color());
@@ -114,7 +115,7 @@ void DisplayEngine::render(SDL_Renderer* renderer, int deviceWidth, int deviceHe
 }
 
 void DisplayEngine::renderTargetsLost() {
-    if (Device* d = Device::current()) TextureData::forgetRenderer(d->renderer());
+    if (Device* d = Device::current()) TextureData::forgetRenderer(sdlRenderer(d->renderer()));
     // Pictures whose CPU copy was dropped after upload are decoded again off the main thread;
     // each comes back in the frame after its decode ends.
     TextureData::remakeFreedPixels();

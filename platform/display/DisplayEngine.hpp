@@ -45,7 +45,7 @@ public:
     void advance(double seconds) override;
     bool wantsRender() const override;
     double idleFor() const override;
-    void render(SDL_Renderer* renderer, int deviceWidth, int deviceHeight) override;
+    void render(Renderer* renderer, int deviceWidth, int deviceHeight) override;
     void renderTargetsLost() override;
     void redrawNeeded() override { _forceRender = true; }
 

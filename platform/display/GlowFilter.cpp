@@ -1,5 +1,7 @@
 #include "platform/display/GlowFilter.hpp"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>

@@ -1,9 +1,19 @@
 #include "platform/display/RenderSupport.hpp"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 
+#include "platform/device/SdlRenderer.hpp"
+
 namespace pf {
+
+RenderSupport::RenderSupport(Renderer* renderer) : _renderer(sdlRenderer(renderer)) {}
+
+Renderer* RenderSupport::renderer() const {
+    return rendererOf(_renderer);
+}
 namespace {
 Uint8 byteOf(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
@@ -109,7 +119,8 @@ void RenderSupport::drawTexture(const Matrix& m, const Texture& texture, float w
     SDL_SetTextureColorMod(t, (tintRgb >> 16) & 0xFF, (tintRgb >> 8) & 0xFF, tintRgb & 0xFF);
     const Decomposed d = decompose(m, w, h);
     SDL_FRect dst{d.cx - d.w / 2, d.cy - d.h / 2, d.w, d.h};
-    SDL_Rect src = texture.region();
+    const PixelRect& region = texture.region();
+    SDL_Rect src{region.x, region.y, region.w, region.h};
     if (d.angleDeg == 0.0f && d.flip == SDL_FLIP_NONE) {
         if (!clipToOutput(src, dst)) return;
         SDL_RenderCopyF(_renderer, t, &src, &dst);

@@ -3,20 +3,22 @@
 // rectangles through SDL_RenderFillRect; geometry is used only for rotated rectangles.
 #pragma once
 
-#include <SDL.h>
-
 #include <cstdint>
 
+#include "platform/device/Renderer.hpp"
 #include "platform/display/Geometry.hpp"
 #include "platform/display/Texture.hpp"
+
+struct SDL_Rect;
+struct SDL_FRect;
 
 namespace pf {
 
 class RenderSupport {
 public:
-    explicit RenderSupport(SDL_Renderer* renderer) : _renderer(renderer) {}
+    explicit RenderSupport(Renderer* renderer);
 
-    SDL_Renderer* renderer() const { return _renderer; }
+    Renderer* renderer() const;
     // Device pixels per canvas unit of the frame being drawn (text renders at this density).
     float contentScale() const { return _contentScale; }
     void setContentScale(float s) { _contentScale = s; }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/device/SdlRenderer.hpp"
 #include "platform/display/RenderSupport.hpp"
 
 namespace pf {
@@ -31,7 +32,7 @@ void RenderTexture::draw(DisplayObject& object, const Matrix* matrix, float alph
     SDL_Renderer* r = beginDrawing();
     if (!r) return;
     {
-        RenderSupport support(r);
+        RenderSupport support(rendererOf(r));
         support.setContentScale(_scale);
         const Matrix local = matrix ? *matrix : object.transformationMatrix();
         const Matrix toPixels{_scale, 0, 0, _scale, 0, 0};

@@ -1,5 +1,7 @@
 #include "platform/display/TextField.hpp"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 

@@ -1,5 +1,7 @@
 #include "platform/display/Texture.hpp"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cstring>
 #include <mutex>
@@ -154,7 +156,7 @@ std::size_t TextureData::liveCount() {
     return registry().size();
 }
 
-Texture::Texture(std::shared_ptr<TextureData> data, SDL_Rect region, float scale)
+Texture::Texture(std::shared_ptr<TextureData> data, PixelRect region, float scale)
     : _data(std::move(data)), _region(region), _scale(scale > 0 ? scale : 1.0f) {}
 
 Texture::Texture(std::shared_ptr<TextureData> data, float scale)

@@ -4,15 +4,22 @@
 // data with a scale (pixels per canvas unit).
 #pragma once
 
-#include <SDL.h>
-
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+
 namespace pf {
+
+// A rectangle of pixels.
+struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
 
 class TextureData : public std::enable_shared_from_this<TextureData> {
 public:
@@ -70,13 +77,13 @@ private:
 
 class Texture {
 public:
-    Texture(std::shared_ptr<TextureData> data, SDL_Rect region, float scale = 1.0f);
+    Texture(std::shared_ptr<TextureData> data, PixelRect region, float scale = 1.0f);
     // The whole of the data.
     explicit Texture(std::shared_ptr<TextureData> data, float scale = 1.0f);
 
     float width() const { return static_cast<float>(_region.w) / _scale; }
     float height() const { return static_cast<float>(_region.h) / _scale; }
-    const SDL_Rect& region() const { return _region; }
+    const PixelRect& region() const { return _region; }
     float scale() const { return _scale; }
     const std::shared_ptr<TextureData>& data() const { return _data; }
     // The name the picture store knows it by (empty for made-up textures).
@@ -87,7 +94,7 @@ public:
 
 private:
     std::shared_ptr<TextureData> _data;
-    SDL_Rect _region;
+    PixelRect _region;
     float _scale;
     std::string _name;
 };

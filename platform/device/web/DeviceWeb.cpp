@@ -1,6 +1,7 @@
 // The device in a browser: the page's frame callback drives the loop, the page's visibility is
 // the app's lifecycle, the history's Back is the Back key, and a hidden input element of the
 // page carries text input, so that phones show their on-screen keyboard and input methods.
+#include <SDL.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
 

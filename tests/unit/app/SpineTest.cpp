@@ -1,5 +1,6 @@
 // The app's spine driven headless: canvas sizing, the cycling background, "Loading...",
 // pausing in the background and the Back key.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "tests/support/AppHarness.hpp"

@@ -1,5 +1,7 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "platform/device/SdlRenderer.hpp"
 #include "platform/display/DisplayEngine.hpp"
 #include "platform/display/Fonts.hpp"
 #include "platform/display/Image.hpp"
@@ -86,7 +88,7 @@ TEST_F(Fonted, EngineDrawsOnlyChangedFramesAndCountsDrawCalls) {
             720, 1280, Rect{0, 0, 1080, 1920});
         engine.start();
         EXPECT_TRUE(engine.wantsRender());
-        engine.render(r, 1080, 1920);
+        engine.render(pf::rendererOf(r), 1080, 1920);
         EXPECT_EQ(engine.lastDrawCalls(), 2);
         // The canvas is drawn at 1.5 device pixels per unit: (719, 1279) is the last device pixel
         // block.
@@ -95,7 +97,7 @@ TEST_F(Fonted, EngineDrawsOnlyChangedFramesAndCountsDrawCalls) {
         EXPECT_FALSE(engine.wantsRender());
         red->setColor(0x00FF00);
         EXPECT_TRUE(engine.wantsRender());
-        engine.render(r, 1080, 1920);
+        engine.render(pf::rendererOf(r), 1080, 1920);
         EXPECT_EQ(pixel(surface, 1079, 1919) & 0xFFFFFF, 0x00FF00u);
         // Stopped: nothing is drawn, whatever changes.
         engine.stop(true);

@@ -14,6 +14,7 @@
 #include "app/modules/screenmanager/model/ScreenList.hpp"
 #include "app/modules/screenmanager/transitions/CircleTransitionParams.hpp"
 #include "app/services/core/QuentaConfig.hpp"
+#include "platform/device/SdlRenderer.hpp"
 #include "tests/support/MenuApp.hpp"
 
 namespace {
@@ -295,14 +296,14 @@ TEST(MainMenu, IdleMenuDrawsOnlyChangedFrames) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
     ASSERT_NE(renderer, nullptr);
-    engine.render(renderer, 1, 1);
+    engine.render(pf::rendererOf(renderer), 1, 1);
     int drawn = 0, skipped = 0;
     const int heartFrame = app.menu()->heart()->currentFrame();
     for (int i = 0; i < 10 * 60; ++i) {
         app.app->frames(1);
         if (engine.wantsRender()) {
             ++drawn;
-            engine.render(renderer, 1, 1);
+            engine.render(pf::rendererOf(renderer), 1, 1);
         } else {
             ++skipped;
         }

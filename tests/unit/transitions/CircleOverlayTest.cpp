@@ -1,5 +1,6 @@
 // The circle overlay in a small test context with the real picture set: the look of a circle
 // change at its key moments (written as PNGs), touches during it, and the point rules.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -17,6 +18,7 @@
 #include "platform/device/Files.hpp"
 #include "platform/device/Log.hpp"
 #include "platform/device/MainThreadQueue.hpp"
+#include "platform/device/SdlRenderer.hpp"
 #include "platform/display/TouchEvent.hpp"
 #include "platform/media/PngCodec.hpp"
 #include "platform/mvc/Context.hpp"
@@ -109,7 +111,7 @@ public:
     explicit Shot(pf::DisplayEngine& engine) {
         _surface = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
         _renderer = SDL_CreateSoftwareRenderer(_surface);
-        engine.render(_renderer, 540, 960);
+        engine.render(pf::rendererOf(_renderer), 540, 960);
         SDL_RenderPresent(_renderer);
     }
     ~Shot() {

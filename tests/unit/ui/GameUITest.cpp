@@ -5,6 +5,7 @@
 // maximum), switch faces of the switch picture, text boxes as asked, auto-sized texts as wide
 // as their text, and the longest string as wide as the widest of them. The looks carry their
 // glows, labels exist only in the pictures, and handlers run on a tap.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -25,7 +26,7 @@ using Json = nlohmann::json;
 // How many opaque pixels of the texture are near the colour.
 int pixelsNear(const pf::Texture& t, std::uint32_t rgb) {
     int n = 0;
-    const SDL_Rect& r = t.region();
+    const pf::PixelRect& r = t.region();
     for (int y = 0; y < r.h; ++y) {
         for (int x = 0; x < r.w; ++x) {
             const std::uint32_t p = t.pixelAt(x, y);
