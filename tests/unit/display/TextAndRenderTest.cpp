@@ -135,7 +135,7 @@ TEST(RenderSupport, PicturesOverhangingTheOutputAreCutToItWithTheSamePixels) {
     const auto drawInto = [&](int w, int h, float x, float y, float scale) {
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
-        RenderSupport support(r);
+        RenderSupport support(pf::rendererOf(r));
         support.beginFrame(0x000000);
         support.drawTexture(Matrix{scale, 0, 0, scale, x, y}, texture, 16, 16, 1.0f);
         SDL_RenderFlush(r);

@@ -1,6 +1,7 @@
 // In a real window (a virtual X screen in the tests): every picture of the installed set is
 // drawn, no CPU copy of its pixels stays once it is uploaded, and after the renderer loses its
 // textures every picture comes back as it was.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -13,6 +14,7 @@
 #include "platform/device/Device.hpp"
 #include "platform/device/Files.hpp"
 #include "platform/device/MainThreadQueue.hpp"
+#include "platform/device/SdlRenderer.hpp"
 #include "platform/display/AssetStore.hpp"
 #include "platform/display/DisplayEngine.hpp"
 #include "platform/display/DisplayObjectContainer.hpp"
@@ -53,10 +55,10 @@ protected:
     std::vector<std::uint32_t> draw() {
         engine->render(device->renderer(), W, H);
         std::vector<std::uint32_t> px(static_cast<std::size_t>(W) * H);
-        EXPECT_EQ(SDL_RenderReadPixels(device->renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888,
-                                       px.data(), W * 4),
+        EXPECT_EQ(SDL_RenderReadPixels(sdlRenderer(device->renderer()), nullptr,
+                                       SDL_PIXELFORMAT_ARGB8888, px.data(), W * 4),
                   0);
-        SDL_RenderPresent(device->renderer());
+        SDL_RenderPresent(sdlRenderer(device->renderer()));
         return px;
     }
 
