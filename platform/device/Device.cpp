@@ -331,6 +331,10 @@ void Device::checkOutputSize(FrameClient& client) {
 }
 
 void Device::runFrame(FrameClient& client) {
+    turn(client, false);
+}
+
+void Device::turn(FrameClient& client, bool sleepUntilDue) {
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
         handleEvent(ev, client);
@@ -368,7 +372,7 @@ void Device::runFrame(FrameClient& client) {
     // or a completion comes. Something running that did not change the picture gets a frame's
     // time; a wait for nothing planned ends after a second, to look again. (The browser
     // schedules the web build's turns itself.)
-    double idle = client.idleFor();
+    double idle = sleepUntilDue ? client.idleFor() : 0.0;
     if (idle <= 0.0 && !drew) idle = FIXED_STEP;
     idle = std::min(idle, 1.0);
     const double left =
@@ -387,7 +391,7 @@ void Device::run(FrameClient& client) {
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     Uint64 next = SDL_GetPerformanceCounter();
     while (!_exitRequested) {
-        runFrame(client);
+        turn(client, true);
         if (!_opt.headless) continue;
         next += static_cast<Uint64>(FIXED_STEP * static_cast<double>(frequency));
         const Uint64 now = SDL_GetPerformanceCounter();

@@ -137,6 +137,8 @@ public:
 
     // One turn of the loop: input and lifecycle, completions, time, and (in a window) drawing.
     // Headless, time advances by exactly FIXED_STEP and nothing is presented.
+    // In a window a turn that drew nothing waits a frame's time for input (scripts count
+    // turns, so each stays about a frame long).
     void runFrame(FrameClient& client);
     // Turns until exit is asked for: in a window paced by vsync, sleeping between turns until
     // input, a completion or the client's next due time; headless at 60 frames a second of
@@ -148,6 +150,9 @@ public:
 
 private:
     friend class WebPage;  // the browser build's page: lifecycle and loop pacing
+    // One turn; `sleepUntilDue`: then wait (in a window) until input, a completion or the
+    // client's next due time.
+    void turn(FrameClient& client, bool sleepUntilDue);
     void handleEvent(const SDL_Event& ev, FrameClient& client);
     void setActive(bool active);
     // When the renderer's output has changed size, also without a window event: its viewport
