@@ -7,6 +7,7 @@
 
 #include "platform/device/MainThreadQueue.hpp"
 #include "platform/display/DisplayEngine.hpp"
+#include "platform/display/Label.hpp"
 #include "platform/display/Quad.hpp"
 #include "platform/display/TextField.hpp"
 #include "platform/display/TouchEvent.hpp"
@@ -25,14 +26,6 @@ struct AdSimulator::WatchClock : Animatable {
 namespace {
 
 const std::vector<std::string> kNetworks = {"admob", "heyzap", "vungle", "chartboost"};
-
-std::shared_ptr<TextField> label(float w, float h, const std::string& text, float size,
-                                 std::uint32_t color) {
-    auto tf = std::make_shared<TextField>(w, h, text, "Fredoka", size, color);
-    tf->setAutoScale(true);
-    tf->setTouchable(false);
-    return tf;
-}
 
 // Keeps the simulator's commands known from the start of the program, before any network.
 [[maybe_unused]] const bool kCommandsRegistered = (AdSimulator::instance(), true);
@@ -154,7 +147,7 @@ void AdSimulator::drawFullScreen(FullScreen& full) {
     view->setName(FULL_SCREEN_NAME);
     // The blocker: the whole stage, so no touch reaches the app beneath.
     view->addChild(std::make_shared<Quad>(w, h, 0x141414));
-    auto title = label(w - 80, 160, full.ad.label, 54, 0xFFD400);
+    auto title = makeLabel(w - 80, 160, full.ad.label, 54, 0xFFD400);
     title->setPosition(40, h * 0.28f);
     view->addChild(title);
     std::string note = "Test advert: tap X to close";
@@ -163,7 +156,7 @@ void AdSimulator::drawFullScreen(FullScreen& full) {
         text << "Test video of " << full.length << " s: tap X to close";
         note = text.str();
     }
-    auto sub = label(w - 80, 60, note, 30, 0xFFFFFF);
+    auto sub = makeLabel(w - 80, 60, note, 30, 0xFFFFFF);
     sub->setPosition(40, h * 0.28f + 170);
     view->addChild(sub);
     float y = h * 0.28f + 280;
@@ -171,7 +164,7 @@ void AdSimulator::drawFullScreen(FullScreen& full) {
         auto box = std::make_shared<Quad>(w - 160, 110, 0x2A6FDB);
         box->setPosition(80, y);
         view->addChild(box);
-        auto text = label(w - 200, 110, tile, 36, 0xFFFFFF);
+        auto text = makeLabel(w - 200, 110, tile, 36, 0xFFFFFF);
         text->setPosition(100, y);
         view->addChild(text);
         y += 140;
@@ -179,7 +172,7 @@ void AdSimulator::drawFullScreen(FullScreen& full) {
     auto close = std::make_shared<Sprite>();
     close->setName(CLOSE_NAME);
     close->addChild(std::make_shared<Quad>(100, 100, 0xD03030));
-    close->addChild(label(100, 100, "X", 60, 0xFFFFFF));
+    close->addChild(makeLabel(100, 100, "X", 60, 0xFFFFFF));
     close->setPosition(w - 130, 30);
     onTap(*close, [] { instance().closeCovering(); }).release();
     view->addChild(close);
@@ -207,7 +200,7 @@ void AdSimulator::drawBanner(const std::string& network, Banner& banner) {
     auto view = std::make_shared<Sprite>();
     view->setName(BANNER_NAME);
     view->addChild(std::make_shared<Quad>(w, BANNER_HEIGHT, 0x202020));
-    view->addChild(label(w, BANNER_HEIGHT, banner.label, 36, 0xFFD400));
+    view->addChild(makeLabel(w, BANNER_HEIGHT, banner.label, 36, 0xFFD400));
     const float y = banner.place == BannerPlace::Top      ? 0.0f
                     : banner.place == BannerPlace::Center ? (h - BANNER_HEIGHT) / 2
                                                           : h - BANNER_HEIGHT;

@@ -9,6 +9,7 @@
 #include "platform/device/Log.hpp"
 #include "platform/device/UrlCodec.hpp"
 #include "platform/display/DisplayEngine.hpp"
+#include "platform/display/Label.hpp"
 #include "platform/display/Quad.hpp"
 #include "platform/display/TextField.hpp"
 #include "platform/display/TouchEvent.hpp"
@@ -31,14 +32,6 @@ constexpr double kSecondsPerDay = 24 * 60 * 60;
 
 std::string urlEncode(const std::string& text) {
     return UrlCodec::encode(text);
-}
-
-std::shared_ptr<TextField> label(float w, float h, const std::string& text, float size,
-                                 std::uint32_t color) {
-    auto tf = std::make_shared<TextField>(w, h, text, "Fredoka", size, color);
-    tf->setAutoScale(true);
-    tf->setTouchable(false);
-    return tf;
 }
 
 // Raises the dialog back to the top of the stage whenever something was put above it (an
@@ -268,10 +261,10 @@ void RatePrompt::draw() {
     auto panel = std::make_shared<Quad>(panelW, panelH, 0xFFFFFF);
     panel->setPosition(left, top);
     view->addChild(panel);
-    auto title = label(panelW - 60, 80, _setup.title, 46, 0x222222);
+    auto title = makeLabel(panelW - 60, 80, _setup.title, 46, 0x222222);
     title->setPosition(left + 30, top + 30);
     view->addChild(title);
-    auto message = label(panelW - 60, 120, _setup.message, 32, 0x444444);
+    auto message = makeLabel(panelW - 60, 120, _setup.message, 32, 0x444444);
     message->setPosition(left + 30, top + 120);
     view->addChild(message);
 
@@ -289,7 +282,7 @@ void RatePrompt::draw() {
         auto button = std::make_shared<Sprite>();
         button->setName(*look.name);
         button->addChild(std::make_shared<Quad>(panelW - 100, 86, look.color));
-        button->addChild(label(panelW - 100, 86, *look.text, 36, 0xFFFFFF));
+        button->addChild(makeLabel(panelW - 100, 86, *look.text, 36, 0xFFFFFF));
         button->setPosition(left + 50, y);
         const Choice choice = look.choice;
         onTap(*button, [this, choice] { choose(choice); }).release();
