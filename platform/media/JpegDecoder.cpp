@@ -12,6 +12,7 @@
 #include <bit>
 #include <cmath>
 #include <csetjmp>
+#include <limits>
 #include <new>
 #include <vector>
 
@@ -159,7 +160,8 @@ void runSteps(Decompress* d, Job* job) {
     }
     // Huffman codes are at least a bit long and every block begins with one: a file with fewer
     // bits than blocks is cut short, whatever its header claims.
-    if (!header.arithmetic && job->bytes.size() * 8 < header.blocks) return;
+    if (!header.arithmetic && static_cast<std::uint64_t>(job->bytes.size()) * 8 < header.blocks)
+        return;
 
     const JpegDecoder::Scale scale =
         JpegDecoder::scaleToCover(header.width, header.height, job->coverWidth, job->coverHeight);
@@ -168,7 +170,8 @@ void runSteps(Decompress* d, Job* job) {
     const bool cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
     cinfo->out_color_space = cmyk ? JCS_CMYK : kPixelFormat;
     // The library's own limit, should a buffer be larger than the header reading above says.
-    cinfo->mem->max_memory_to_use = static_cast<long>(job->maxBufferBytes + kWorkingBytes);
+    cinfo->mem->max_memory_to_use = static_cast<long>(std::min<std::uint64_t>(
+        job->maxBufferBytes + kWorkingBytes, std::numeric_limits<long>::max()));
     d->progress.progress_monitor = onProgress;
     cinfo->progress = &d->progress;
     jpeg_start_decompress(cinfo);
