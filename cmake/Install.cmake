@@ -14,7 +14,7 @@ set(CUPIDORE_APP_ID "com.example.cupidore")
 set(CUPIDORE_HOMEPAGE "https://www.example.com/cupidore" CACHE STRING
   "The app's home page, for the package and the software-centre metadata")
 set(CUPIDORE_SCREENSHOT_URL "https://www.example.com/cupidore/screenshots" CACHE STRING
-  "Where the software-centre screenshots (menu.png, name-result.png, palm.png) are published")
+  "Where the software-centre screenshots of docs/screenshots/ are published")
 set(CUPIDORE_MAINTAINER "The Cupidore developers <cupidore@example.com>" CACHE STRING
   "The package's maintainer")
 set(CUPIDORE_RELEASE_DATE "2026-12-24")

@@ -132,6 +132,11 @@ void HitSender::store() {
                 .count();
         text += std::to_string(std::max<long long>(0, millis)) + ' ' + hit.payload + '\n';
     }
+    // Nothing to keep and nothing kept: no file to make.
+    if (text.empty() && !Files::dataFileExists(_options.storeFile)) {
+        _changed = false;
+        return;
+    }
     // A failure is logged by the writer; the hits still wait in memory, and the next change
     // tries again.
     if (Files::writeDataFileAtomic(_options.storeFile, text)) _changed = false;
