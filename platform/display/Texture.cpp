@@ -50,6 +50,9 @@ SDL_Surface* TextureData::surface() {
     if (!_surface && _source) {
         adopt(_source());
         if (!_surface) log("TextureData: the picture's source cannot be read again");
+        // Wanted again on the CPU (a second renderer, an off-screen drawing): kept from now on,
+        // so that it is decoded here at most once.
+        _keepPixels = true;
     }
     return _surface;
 }
@@ -101,7 +104,7 @@ SDL_Texture* TextureData::textureFor(SDL_Renderer* renderer) {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     _uploads.push_back({renderer, t, _version});
-    if (_source) {
+    if (_source && !_keepPixels) {
         // Uploaded: the renderer holds the pixels now, and the source can make them again.
         SDL_FreeSurface(_surface);
         _surface = nullptr;

@@ -71,6 +71,7 @@ private:
     Source _source;
     int _width = 0, _height = 0;
     bool _remaking = false;
+    bool _keepPixels = false;
     std::uint64_t _version = 1;
     std::vector<Upload> _uploads;
 };
