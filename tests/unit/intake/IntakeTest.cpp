@@ -376,6 +376,52 @@ TEST(JpegDecoderTest, WarningsAfterWhichThePictureIsWholeAreNoFailure) {
     }
 }
 
+TEST(JpegDecoderTest, AProgressiveFileOfMoreScansThanTheLimitIsRefused) {
+    // A 16 x 16 grey picture sent coefficient by coefficient: the DC scan, then each of the 63
+    // AC coefficients in a first scan at point transform `al` and `al` refinements.
+    const auto withScans = [](int al) {
+        std::vector<jpeg_scan_info> scans;
+        scans.push_back({1, {0, 0, 0, 0}, 0, 0, 0, 0});
+        for (int k = 1; k < 64; ++k) {
+            for (int a = al; a >= 0; --a)
+                scans.push_back({1, {0, 0, 0, 0}, k, k, a == al ? 0 : a + 1, a});
+        }
+        jpeg_compress_struct cinfo{};
+        jpeg_error_mgr err{};
+        cinfo.err = jpeg_std_error(&err);
+        jpeg_create_compress(&cinfo);
+        unsigned char* out = nullptr;
+        unsigned long size = 0;
+        jpeg_mem_dest(&cinfo, &out, &size);
+        cinfo.image_width = cinfo.image_height = 16;
+        cinfo.input_components = 1;
+        cinfo.in_color_space = JCS_GRAYSCALE;
+        jpeg_set_defaults(&cinfo);
+        cinfo.scan_info = scans.data();
+        cinfo.num_scans = static_cast<int>(scans.size());
+        jpeg_start_compress(&cinfo, TRUE);
+        std::vector<std::uint8_t> row(16);
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 16; ++x) row[x] = static_cast<std::uint8_t>(x * 16 + y);
+            JSAMPROW rows[] = {row.data()};
+            jpeg_write_scanlines(&cinfo, rows, 1);
+        }
+        jpeg_finish_compress(&cinfo);
+        std::string bytes(reinterpret_cast<const char*>(out), size);
+        jpeg_destroy_compress(&cinfo);
+        std::free(out);
+        return std::make_pair(bytes, scans.size());
+    };
+    const auto [fewer, fewerScans] = withScans(6);  // 442 scans
+    const auto [more, moreScans] = withScans(8);    // 568 scans
+    ASSERT_LE(fewerScans, static_cast<std::size_t>(pf::JpegDecoder::MAX_SCANS));
+    ASSERT_GT(moreScans, static_cast<std::size_t>(pf::JpegDecoder::MAX_SCANS));
+    const auto decoded = pf::JpegDecoder::decode(fewer);
+    ASSERT_EQ(decoded.status, pf::JpegDecoder::Status::Ok);
+    EXPECT_TRUE(near(decoded.raster.pixel(8, 8), 0xFF888888, 8));
+    EXPECT_EQ(pf::JpegDecoder::decode(more).status, pf::JpegDecoder::Status::NotDecodable);
+}
+
 TEST(PictureDecoderTest, TellsJpegFromPngByContentAndChecksEachCap) {
     pf::PictureDecoder::Options options;
     using F = pf::PictureDecoder::Failure;
