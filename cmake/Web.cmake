@@ -14,10 +14,12 @@ function(cupidore_web_library target lib include_suffix)
 endfunction()
 
 cupidore_web_library(web_zlib libz.a "" zlib.h)
-cupidore_web_library(web_freetype libfreetype.a freetype2 ft2build.h)
+cupidore_web_library(PkgConfig::FREETYPE libfreetype.a freetype2 ft2build.h)
+target_link_libraries(PkgConfig::FREETYPE INTERFACE web_zlib)
 cupidore_web_library(PkgConfig::SDL2 libSDL2.a SDL2 SDL.h)
-cupidore_web_library(PkgConfig::SDL2TTF libSDL2_ttf.a SDL2 SDL_ttf.h)
-target_link_libraries(PkgConfig::SDL2TTF INTERFACE web_freetype PkgConfig::SDL2)
+cupidore_web_library(PkgConfig::HARFBUZZ libharfbuzz.a harfbuzz hb.h)
+cupidore_web_library(PkgConfig::FRIBIDI libfribidi.a fribidi fribidi.h)
+cupidore_web_library(SQLite::SQLite3 libsqlite3.a "" sqlite3.h)
 cupidore_web_library(PkgConfig::TURBOJPEG libturbojpeg.a "" turbojpeg.h)
 cupidore_web_library(PkgConfig::LIBJPEG libjpeg.a "" jpeglib.h)
 cupidore_web_library(PkgConfig::EXIF libexif.a "" libexif/exif-data.h)
@@ -44,8 +46,8 @@ add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
 string(JOIN " " CUPIDORE_WEB_LINK_FLAGS
   -sFETCH=1 -lidbfs.js -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sPTHREAD_POOL_SIZE=6 -sEXIT_RUNTIME=0 -sENVIRONMENT=web,worker
-  "-sEXPORTED_FUNCTIONS=_main,_malloc,_free"
-  "-sEXPORTED_RUNTIME_METHODS=FS,stringToUTF8,lengthBytesUTF8,addRunDependency,removeRunDependency"
+  "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_pf_web_back,_pf_web_text,_pf_web_editing,_pf_web_key,_pf_web_picked,_pf_web_dump,_pf_web_frames"
+  "-sEXPORTED_RUNTIME_METHODS=FS,stringToUTF8,lengthBytesUTF8,UTF8ToString,addRunDependency,removeRunDependency"
   "--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets" "--exclude-file ${CMAKE_SOURCE_DIR}/assets/tour"
   -Wno-pthreads-mem-growth)
 set(CMAKE_EXE_LINKER_FLAGS "${CMAKE_EXE_LINKER_FLAGS} ${CUPIDORE_WEB_LINK_FLAGS}")

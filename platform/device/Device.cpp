@@ -62,6 +62,11 @@ bool Device::open(std::string* error) {
         SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
         SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
     }
+#ifdef __EMSCRIPTEN__
+    // Keys reach the app through the page (WebPage), not through SDL's window-wide listener,
+    // which would keep them from the page's input element.
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
+#endif
     // The events subsystem turns SIGINT and SIGTERM into a quit event that the loop honours.
     const Uint32 flags = _opt.headless ? SDL_INIT_EVENTS | SDL_INIT_TIMER
                                        : SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER;

@@ -4,8 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 
 #include "platform/device/Log.hpp"
+#ifdef __EMSCRIPTEN__
+#include "platform/device/web/WebPage.hpp"
+#endif
 
 namespace pf {
 namespace {
@@ -59,6 +63,15 @@ bool FontFace::open() {
             _blob = hb_blob_create(_bytes->data(), static_cast<unsigned>(_bytes->size()),
                                    HB_MEMORY_MODE_READONLY, nullptr, nullptr);
         }
+    }
+#ifdef __EMSCRIPTEN__
+    if (!_bytes && !std::ifstream(_path, std::ios::binary) &&
+        !WebPage::fetchFileNow(_path.c_str() + 1, _path.c_str())) {
+        log("Fonts: cannot fetch the font " + _label);
+        return false;
+    }
+#endif
+    if (_bytes) {
     } else if (FT_New_Face(lib, _path.c_str(), _index, &_ft) != 0) {
         _ft = nullptr;
     } else {

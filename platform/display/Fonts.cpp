@@ -142,6 +142,16 @@ void Fonts::addSystemFallbacks() {
         {{"/usr/share/fonts/truetype/dejavu/"}, {"DejaVuSans.ttf", {"Zyyy"}, false}},
     };
     for (const auto& [dirs, e] : list) {
+#ifdef __EMSCRIPTEN__
+        // A browser has no system fonts: the page offers the desktop's, each fetched into
+        // /fonts when a text first needs it (FontFace::open).
+        if (std::string(dirs.front()).rfind("/usr/share/", 0) == 0) {
+            auto& s = fs();
+            s.fallbacks.push_back({std::make_shared<FontFace>(std::string("/fonts/") + e.file, 0),
+                                   e.scripts, e.emoji});
+        }
+        continue;
+#endif
         for (const char* dir : dirs) {
             if (addFallbackFile(std::string(dir) + e.file, e.scripts, e.emoji)) break;
         }

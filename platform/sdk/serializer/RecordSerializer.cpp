@@ -1,6 +1,5 @@
 #include "platform/sdk/serializer/RecordSerializer.hpp"
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
@@ -34,7 +33,9 @@ public:
         for (int i = 0; i < 4; ++i) u8(static_cast<std::uint8_t>(v >> (8 * i)));
     }
     void number(double d) {
-        const auto bits = std::bit_cast<std::uint64_t>(d);
+        // memcpy rather than std::bit_cast, which the web build's C++ library lacks.
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &d, sizeof bits);
         for (int i = 0; i < 8; ++i) u8(static_cast<std::uint8_t>(bits >> (8 * i)));
     }
     void text(const std::string& s) {
@@ -123,7 +124,9 @@ public:
         std::uint64_t bits = 0;
         for (int i = 0; i < 8; ++i)
             bits |= static_cast<std::uint64_t>(static_cast<std::uint8_t>(*_p++)) << (8 * i);
-        return std::bit_cast<double>(bits);
+        double d = 0;
+        std::memcpy(&d, &bits, sizeof d);
+        return d;
     }
     std::string text() {
         const std::uint32_t n = u32();

@@ -38,6 +38,16 @@
     if (!document.hidden && running) keepAwake();
   });
 
+  // The history entry that the browser's Back pops is added at the first touch or key: one
+  // added without the user's action would be skipped by the browser's Back.
+  function armBack() {
+    if (ourState || ended) return;
+    history.pushState({ cupidore: true }, "");
+    ourState = true;
+  }
+  ["pointerdown", "touchstart", "keydown"].forEach(function (type) {
+    window.addEventListener(type, armBack, true);
+  });
   window.addEventListener("popstate", function () {
     ourState = false;
     if (running) Module._pf_web_back();
@@ -58,8 +68,6 @@
   var page = {
     started: function () {
       running = true;
-      history.pushState({ cupidore: true }, "");
-      ourState = true;
       keepAwake();
     },
     ended: function () {
@@ -153,6 +161,20 @@
     send("pf_web_editing", "", 0);
     if (e.data) send("pf_web_text", e.data);
     input.value = "";
+  });
+  // Editing keys of the input, and Escape anywhere, as the app's key codes.
+  var KEYS = { Backspace: 8, Enter: 13, Delete: 127, ArrowLeft: 0x40000050, ArrowRight: 0x4000004f,
+    Home: 0x4000004a, End: 0x4000004d };
+  var KEY_BACK = 16777238;
+  window.addEventListener("keydown", function (e) {
+    if (!running) return;
+    if (e.key === "Escape") {
+      e.preventDefault();
+      Module._pf_web_key(KEY_BACK);
+    } else if (e.target === input && !composing && !e.isComposing && KEYS[e.key]) {
+      e.preventDefault();
+      Module._pf_web_key(KEYS[e.key]);
+    }
   });
   input.addEventListener("input", function (e) {
     if (composing || e.isComposing) return;

@@ -16,25 +16,18 @@ self.addEventListener("activate", function (e) {
   }).then(function () { return self.clients.claim(); }));
 });
 
-// Served from the cache, the page must still be cross-origin isolated for its threads.
-function isolated(response) {
-  if (!response || response.type === "opaque") return response;
-  var headers = new Headers(response.headers);
-  headers.set("Cross-Origin-Opener-Policy", "same-origin");
-  headers.set("Cross-Origin-Embedder-Policy", "require-corp");
-  return new Response(response.body, { status: response.status, statusText: response.statusText, headers: headers });
-}
-
+// Cached responses keep the headers they came with, cross-origin isolation included (the
+// host must send it: see the README).
 self.addEventListener("fetch", function (e) {
   var url = new URL(e.request.url);
   if (e.request.method !== "GET" || url.origin !== self.location.origin) return;
   e.respondWith(caches.open(CACHE).then(function (c) {
     return c.match(e.request, { ignoreSearch: true }).then(function (hit) {
-      if (hit) return isolated(hit);
+      if (hit) return hit;
       return fetch(e.request).then(function (r) {
         // Fallback fonts and other files fetched on demand are kept too.
         if (r.ok && url.pathname.indexOf("/fonts/") >= 0) c.put(e.request, r.clone());
-        return isolated(r);
+        return r;
       });
     });
   }));

@@ -1,0 +1,382 @@
+// Browser tests of the web build: build/web served on loopback, driven in Debian's Chromium
+// (headless, SwiftShader WebGL) with real touch events and typed text, at a phone and a tablet
+// viewport. Screenshots go to out/web/. The desktop program (build/release) gives the
+// positions to tap and the percentages to expect, from its own dumps at the same size.
+//
+//   node tests/web/run.mjs [--figures]     (scripts/web must have built build/web)
+import { spawn, spawnSync } from "node:child_process";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import puppeteer from "puppeteer-core";
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
+const site = path.join(root, "build/web");
+const desktop = path.join(root, "build/release/app/cupidore");
+const outDir = path.join(root, "out/web");
+const pictures = path.join(root, "tests/data/pictures");
+const chromium = process.env.CUPIDORE_CHROMIUM || "/usr/bin/chromium";
+fs.mkdirSync(outDir, { recursive: true });
+
+const PHONE = { width: 412, height: 915, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true };
+const TABLET = { width: 768, height: 1024, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+class Failure extends Error {}
+function check(cond, what) {
+  if (!cond) throw new Failure(what);
+}
+
+// ---- the server and the browser -------------------------------------------------------------
+
+async function serve() {
+  const server = spawn("python3", [path.join(root, "platform/device/web/page/serve.py"), site, "0"],
+    { stdio: ["ignore", "pipe", "inherit"] });
+  const url = await new Promise((resolve, reject) => {
+    server.stdout.once("data", (d) => resolve(d.toString().trim()));
+    server.once("exit", (code) => reject(new Error(`the server stopped (${code})`)));
+  });
+  return { server, url };
+}
+
+async function launch() {
+  return puppeteer.launch({
+    executablePath: chromium,
+    headless: true,
+    args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+      "--disable-gpu-sandbox", "--no-first-run", "--disable-background-networking"],
+  });
+}
+
+// ---- the page ---------------------------------------------------------------------------------
+
+// Opens the app in a fresh page (or `page`), collecting its log; resolves once the main menu
+// is up. Returns timings in ms from navigation start.
+async function openApp(context, url, viewport, page) {
+  page = page || (await context.newPage());
+  await page.emulate({ viewport, userAgent: await context.browser().userAgent() });
+  const log = [];
+  page.on("console", (m) => log.push(m.text()));
+  page.on("pageerror", (e) => log.push("pageerror: " + e.message));
+  page.log = log;
+  await page.goto(url, { waitUntil: "domcontentloaded" });
+  await waitLog(page, "entered to mainmenu", 60000);
+  return page;
+}
+
+async function waitLog(page, text, timeout = 20000) {
+  const end = Date.now() + timeout;
+  while (Date.now() < end) {
+    if (page.log.some((l) => l.includes(text))) return;
+    await sleep(50);
+  }
+  throw new Failure(`no log line "${text}" within ${timeout} ms; last lines:\n  ` +
+    page.log.slice(-8).join("\n  "));
+}
+
+// The display tree, in the desktop driver's dump format.
+async function dump(page) {
+  const text = await page.evaluate(() => UTF8ToString(Module._pf_web_dump()));
+  return text.split("\n").filter(Boolean).map((l) => JSON.parse(l));
+}
+
+const visible = (o) => o.visible && o.alpha > 0.01;
+async function findNamed(page, name) {
+  return (await dump(page)).filter((o) => o.name === name && o.visible).pop();
+}
+async function texts(page) {
+  return (await dump(page)).filter((o) => visible(o) && o.text).map((o) => o.text);
+}
+async function waitText(page, text, timeout = 15000) {
+  const end = Date.now() + timeout;
+  while (Date.now() < end) {
+    if ((await texts(page)).includes(text)) return;
+    await sleep(100);
+  }
+  throw new Failure(`no visible text "${text}" within ${timeout} ms; showing: ` +
+    JSON.stringify(await texts(page)));
+}
+
+// A real touch at the centre of the named object (canvas units to CSS pixels).
+async function tap(page, name) {
+  const o = await findNamed(page, name);
+  check(o, `nothing named ${name} is visible`);
+  const scale = await page.evaluate(() => window.innerWidth / 720);
+  await page.touchscreen.tap((o.x + o.w / 2) * scale, (o.y + o.h / 2) * scale);
+}
+
+async function shot(page, name) {
+  await page.screenshot({ path: path.join(outDir, name) });
+}
+
+// ---- the desktop's answers ----------------------------------------------------------------------
+
+// The desktop app's name-test result for the same names at the same device size.
+function desktopNameResult(viewport, yours, theirs) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "cupidore-web-"));
+  const w = Math.round(viewport.width * viewport.deviceScaleFactor);
+  const h = Math.round(viewport.height * viewport.deviceScaleFactor);
+  fs.writeFileSync(path.join(dir, "s.script"), [
+    "settle", "ads heyzap interstitial nofill", "tap nameBtn", "wait 1.1",
+    "tap _yourNameArea", `type ${yours}`, "tap _theirNameArea", `type ${theirs}`,
+    "tap _testBtn", "wait 9", "dump result.jsonl", ""].join("\n"));
+  const r = spawnSync(desktop, ["--headless", "--size", `${w}x${h}`, "--script",
+    path.join(dir, "s.script"), "--out", dir, "--data", path.join(dir, "data")],
+    { encoding: "utf8", env: { ...process.env, SDL_VIDEODRIVER: "dummy" } });
+  check(r.status === 0, "the desktop run failed: " + r.stderr);
+  const objs = fs.readFileSync(path.join(dir, "result.jsonl"), "utf8").split("\n")
+    .filter(Boolean).map((l) => JSON.parse(l));
+  fs.rmSync(dir, { recursive: true, force: true });
+  return objs.find((o) => o.name === "_percTf").text;
+}
+
+// ---- the tests ------------------------------------------------------------------------------------
+
+const tests = [];
+const test = (name, fn) => tests.push({ name, fn });
+
+for (const [label, viewport] of [["phone", PHONE], ["tablet", TABLET]]) {
+  test(`${label}: loads with "Loading...", then the menu with its banner, filling the viewport`,
+    async ({ browser, url }) => {
+      const context = await browser.createBrowserContext();
+      const page = await context.newPage();
+      await page.emulate({ viewport, userAgent: await browser.userAgent() });
+      page.log = [];
+      page.on("console", (m) => page.log.push(m.text()));
+      await page.goto(url, { waitUntil: "domcontentloaded" });
+      // The app's own loading text, before the pictures are in.
+      await waitLog(page, "LANGUAGE MODEL BOOTSTRAP", 60000);
+      const early = await texts(page);
+      await shot(page, `${label}-01-loading.png`);
+      await waitLog(page, "entered to mainmenu", 60000);
+      check(early.includes("Loading..."), "no Loading... before the menu: " + JSON.stringify(early));
+      await waitText(page, "Pick your test");
+      await waitText(page, "TEST AD · AdMob banner");
+      check(!(await texts(page)).includes("Loading..."), "Loading... stays over the menu");
+      await sleep(300);
+      await shot(page, `${label}-02-menu.png`);
+      const geo = await page.evaluate(() => {
+        const c = document.getElementById("canvas"), r = c.getBoundingClientRect();
+        return { iw: innerWidth, ih: innerHeight, dpr: devicePixelRatio, cw: c.width, ch: c.height,
+          rw: r.width, rh: r.height, rx: r.x, ry: r.y,
+          sw: document.documentElement.scrollWidth, sh: document.documentElement.scrollHeight,
+          text: document.body.innerText.trim() };
+      });
+      check(geo.rx === 0 && geo.ry === 0 && Math.abs(geo.rw - geo.iw) < 1 && Math.abs(geo.rh - geo.ih) < 1,
+        "the canvas does not fill the viewport: " + JSON.stringify(geo));
+      check(Math.abs(geo.cw - geo.iw * geo.dpr) <= 1 && Math.abs(geo.ch - geo.ih * geo.dpr) <= 1,
+        "the canvas is not at the device's pixel ratio: " + JSON.stringify(geo));
+      check(geo.sw <= geo.iw && geo.sh <= geo.ih, "the page scrolls: " + JSON.stringify(geo));
+      check(geo.text === "", "the page shows more than the app: " + geo.text);
+      await context.close();
+    });
+
+  test(`${label}: the name test by touch and typed text gives the desktop's percentage`,
+    async ({ browser, url }) => {
+      const context = await browser.createBrowserContext();
+      const page = await openApp(context, url, viewport);
+      const fontRequests = [];
+      page.on("request", (r) => { if (r.url().includes("/fonts/")) fontRequests.push(r.url()); });
+      const [yours, theirs] = label === "phone" ? ["abc", "abd"] : ["Zoë", "Ωμέγα"];
+      await tap(page, "nameBtn");
+      await waitText(page, "Your name");
+      await sleep(1200);
+      await tap(page, "_yourNameArea");
+      await sleep(200);
+      check(await page.evaluate(() => document.activeElement.id === "text-input"),
+        "a tap on the name field does not focus the page's input (no on-screen keyboard)");
+      await page.keyboard.type(yours, { delay: 30 });
+      await tap(page, "_theirNameArea");
+      await sleep(200);
+      await page.keyboard.type(theirs, { delay: 30 });
+      await sleep(300);
+      const typed = await texts(page);
+      check(typed.includes(yours) && typed.includes(theirs), "typed names not shown: " + JSON.stringify(typed));
+      await shot(page, `${label}-03-names.png`);
+      await tap(page, "_testBtn");
+      await waitText(page, "Analysing", 5000);
+      // The interstitial (every second request as shipped) holds the result until closed.
+      const end = Date.now() + 20000;
+      let closedAd = false;
+      while (Date.now() < end && !(await texts(page)).includes("Again")) {
+        if (!closedAd && (await findNamed(page, "testAdClose"))) {
+          await shot(page, `${label}-04-interstitial.png`);
+          await tap(page, "testAdClose");
+          closedAd = true;
+        }
+        await sleep(200);
+      }
+      await waitText(page, "Again", 1000);
+      const d = await dump(page);
+      const perc = d.find((o) => o.name === "_percTf" && o.visible);
+      const comment = d.find((o) => o.name === "_commentTf" && o.visible);
+      await shot(page, `${label}-05-result.png`);
+      const expected = desktopNameResult(viewport, yours, theirs);
+      check(perc && perc.text === expected, `web ${perc && perc.text} but desktop ${expected}`);
+      check(comment && comment.text.length > 0, "no comment with the result");
+      if (label === "tablet") {
+        check(fontRequests.length > 0, "no fallback font fetched for Greek letters");
+      } else {
+        check(fontRequests.length === 0, "fonts fetched for plain Latin names: " + fontRequests);
+      }
+      await context.close();
+    });
+}
+
+test("phone: a palm test with two pictures through the file input, and a bad picture refused",
+  async ({ browser, url }) => {
+    const context = await browser.createBrowserContext();
+    const page = await openApp(context, url, PHONE);
+    await tap(page, "palmBtn");
+    await waitText(page, "Your photo");
+    await sleep(1200);
+    const pick = async (slot, file) => {
+      await tap(page, slot);
+      await waitText(page, "Gallery");
+      const [chooser] = await Promise.all([page.waitForFileChooser({ timeout: 5000 }),
+        tap(page, "galleryBtn")]);
+      await chooser.accept([path.join(pictures, file)]);
+    };
+    const slotPictures = async () => (await dump(page)).filter((o) => visible(o) &&
+      o.type === "Image" && !o.picture && o.path.includes("Palm"));
+    // An undecodable file is refused and the slot stays empty.
+    await pick("_leftPalmNode", "not-a-picture.jpg");
+    await sleep(1500);
+    check((await slotPictures()).length === 0, "an undecodable file filled a slot");
+    check(!page.log.some((l) => l.startsWith("pageerror")), "the page failed: " + page.log);
+    // A dismissed picker is a cancel.
+    await tap(page, "_leftPalmNode");
+    await waitText(page, "Gallery");
+    const [chooser] = await Promise.all([page.waitForFileChooser({ timeout: 5000 }),
+      tap(page, "galleryBtn")]);
+    await chooser.cancel();
+    await waitLog(page, "Gallery: the pick was cancelled", 5000);
+    // Two pictures, one turned by its EXIF orientation.
+    await pick("_leftPalmNode", "orientation-6.jpg");
+    await sleep(1500);
+    await pick("_rightPalmNode", "orientation-1.jpg");
+    await sleep(2000);
+    const inSlots = await slotPictures();
+    await shot(page, "phone-06-palm-pictures.png");
+    check(inSlots.length >= 2, "the pictures are not in their slots: " + inSlots.length);
+    await tap(page, "_testBtn");
+    const end = Date.now() + 25000;
+    while (Date.now() < end && !(await texts(page)).includes("Again")) {
+      if (await findNamed(page, "testAdClose")) await tap(page, "testAdClose");
+      await sleep(250);
+    }
+    await waitText(page, "Again", 1000);
+    await shot(page, "phone-07-palm-result.png");
+    await context.close();
+  });
+
+test("phone: hiding the page pauses the app, showing it resumes", async ({ browser, url }) => {
+  const context = await browser.createBrowserContext();
+  const page = await openApp(context, url, PHONE);
+  const cdp = await page.createCDPSession();
+  const frames = () => page.evaluate(() => Module._pf_web_frames());
+  await sleep(2500);  // the background keeps changing colour: frames are drawn
+  const before = await frames();
+  await sleep(1000);
+  check((await frames()) > before, "no frames drawn while shown");
+  await cdp.send("Emulation.setFocusEmulationEnabled", { enabled: false });
+  const other = await context.newPage();
+  await other.bringToFront();
+  await sleep(300);
+  const hidden = await page.evaluate(() => document.visibilityState);
+  check(hidden === "hidden", "the page did not become hidden: " + hidden);
+  const atHide = await frames();
+  await sleep(1500);
+  const whileHidden = (await frames()) - atHide;
+  check(whileHidden === 0, `${whileHidden} frames drawn while hidden`);
+  await page.bringToFront();
+  await sleep(1500);
+  check((await frames()) > atHide, "no frames drawn after showing the page again");
+  await context.close();
+});
+
+test("phone: browser Back ends the app as the Back key does", async ({ browser, url }) => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.goto(url + "icon-192.png");  // a page before the app
+  await openApp(context, url, PHONE, page);
+  await page.touchscreen.tap(200, 500);  // the user has touched the app: Back is armed
+  await sleep(300);
+  await page.evaluate(() => history.back());
+  await page.waitForFunction(() => location.pathname.endsWith("icon-192.png"), { timeout: 5000 });
+  // Escape is the Back key too: back to the page before (this tab's blank page), or, had there
+  // been none, a plain end screen.
+  const page2 = await openApp(context, url, PHONE);
+  await page2.keyboard.press("Escape");
+  await page2.waitForFunction(() => location.href === "about:blank" ||
+    document.getElementById("message").style.display === "flex", { timeout: 5000 });
+  await context.close();
+});
+
+// Last: it stops the server.
+test("phone: rate counts and the analytics client id survive a reload; a second load works offline",
+  async ({ browser, url }) => {
+    const context = await browser.createBrowserContext();
+    const page = await openApp(context, url, PHONE);
+    const readData = () => page.evaluate(() => {
+      const out = {};
+      for (const n of FS.readdir("/data")) {
+        if (n !== "." && n !== ".." && FS.isFile(FS.stat("/data/" + n).mode))
+          out[n] = FS.readFile("/data/" + n, { encoding: "utf8" });
+      }
+      return out;
+    });
+    await waitLog(page, "apiManagerInitialised");
+    await sleep(1500);  // the write reaches the browser's storage
+    const first = await readData();
+    check(Object.keys(first).length >= 2, "the data folder holds: " + Object.keys(first));
+    await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller ||
+      navigator.serviceWorker.ready, { timeout: 10000 });
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    page.log.length = 0;
+    // Offline for real: the server is gone for the second load.
+    await stopServer();
+    await page.reload({ waitUntil: "domcontentloaded" }).catch(() => {});
+    await waitLog(page, "entered to mainmenu", 60000);
+    await sleep(1500);
+    const second = await readData();
+    await shot(page, "phone-09-offline-reload.png");
+    const idFile = Object.keys(first).find((n) => /client/i.test(n));
+    check(idFile && first[idFile] === second[idFile], "the client id changed: " + idFile);
+    const rateFile = Object.keys(first).find((n) => /rate/i.test(n));
+    check(rateFile && first[rateFile] !== second[rateFile], "the rate counts did not move on: " + rateFile);
+    await context.close();
+  });
+
+// ---- running ----------------------------------------------------------------------------------------
+
+if (!fs.existsSync(path.join(site, "index.html")) || !fs.existsSync(desktop)) {
+  console.error("run scripts/web and build the desktop release first");
+  process.exit(2);
+}
+const { server, url } = await serve();
+const stopServer = () => new Promise((resolve) => {
+  if (server.exitCode !== null) return resolve();
+  server.once("exit", resolve);
+  server.kill();
+});
+const browser = await launch();
+let failed = 0;
+try {
+  for (const t of tests) {
+    const start = Date.now();
+    try {
+      await t.fn({ browser, url });
+      console.log(`ok    ${t.name} (${((Date.now() - start) / 1000).toFixed(1)} s)`);
+    } catch (e) {
+      failed++;
+      console.log(`FAIL  ${t.name}\n      ${e instanceof Failure ? e.message : e.stack}`);
+    }
+  }
+} finally {
+  await browser.close();
+  server.kill();
+}
+console.log(failed ? `${failed} of ${tests.length} browser tests failed` : `all ${tests.length} browser tests passed`);
+process.exit(failed ? 1 : 0);
