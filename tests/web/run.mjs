@@ -349,6 +349,104 @@ test("phone: rate counts and the analytics client id survive a reload; a second 
     await context.close();
   });
 
+// ---- figures (bench/web) -------------------------------------------------------------------------
+
+const quantile = (xs, q) => {
+  const s = [...xs].sort((a, b) => a - b);
+  return s.length ? s[Math.min(s.length - 1, Math.floor(q * s.length))] : NaN;
+};
+
+// One first load and one name test in Chromium, beside the desktop's start to menu, all in
+// this run. Written to out/web/figures.txt.
+async function figures({ browser, url }) {
+  const lines = [];
+  const say = (l) => { lines.push(l); console.log(l); };
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.emulate({ viewport: PHONE, userAgent: await browser.userAgent() });
+  const cdp = await page.createCDPSession();
+  await cdp.send("Network.enable");
+  await cdp.send("Network.setCacheDisabled", { cacheDisabled: true });
+  const files = new Map();
+  cdp.on("Network.responseReceived", (e) => files.set(e.requestId, { url: e.response.url }));
+  cdp.on("Network.loadingFinished", (e) => {
+    const f = files.get(e.requestId);
+    if (f) f.bytes = e.encodedDataLength;
+  });
+  page.log = [];
+  const logAt = [];
+  page.on("console", (m) => { page.log.push(m.text()); logAt.push([m.text(), Date.now()]); });
+  const t0 = Date.now();
+  await page.goto(url, { waitUntil: "domcontentloaded" });
+  let firstFrame = NaN;
+  for (const stop = Date.now() + 60000; Date.now() < stop; await sleep(10)) {
+    const n = await page.evaluate(() => (window.Module && Module._pf_web_frames ? Module._pf_web_frames() : 0))
+      .catch(() => 0);
+    if (n > 0) {
+      firstFrame = Date.now() - t0;
+      break;
+    }
+  }
+  await waitLog(page, "entered to mainmenu", 60000);
+  const toMenu = logAt.find(([t]) => t.includes("entered to mainmenu"))[1] - t0;
+  await sleep(1500);
+  const loaded = [...files.values()].filter((f) => f.bytes !== undefined && f.url.startsWith(url));
+  const total = loaded.reduce((a, f) => a + f.bytes, 0);
+
+  // The desktop: wall time from start to the menu, headless at the same size.
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "cupidore-web-"));
+  fs.writeFileSync(path.join(dir, "s.script"), "settle\nexpect log entered to mainmenu\n");
+  const runs = [];
+  for (let i = 0; i < 5; ++i) {
+    const d0 = process.hrtime.bigint();
+    spawnSync(desktop, ["--headless", "--size", "1082x2402", "--script", path.join(dir, "s.script"),
+      "--out", dir, "--data", path.join(dir, "data")]);
+    runs.push(Number(process.hrtime.bigint() - d0) / 1e6);
+  }
+  fs.rmSync(dir, { recursive: true, force: true });
+
+  // Frame intervals through a name test, from the page's own frame callbacks.
+  await page.evaluate(() => {
+    window.__frames = [];
+    const tick = (t) => { window.__frames.push(t); requestAnimationFrame(tick); };
+    requestAnimationFrame(tick);
+  });
+  await tap(page, "nameBtn");
+  await waitText(page, "Your name");
+  await sleep(1200);
+  await tap(page, "_yourNameArea");
+  await page.keyboard.type("abc", { delay: 30 });
+  await tap(page, "_theirNameArea");
+  await page.keyboard.type("abd", { delay: 30 });
+  await tap(page, "_testBtn");
+  // Looked at once a second only, so that reading the tree weighs little on the frames.
+  const end = Date.now() + 20000;
+  while (Date.now() < end && !(await texts(page)).includes("Again")) {
+    if (await findNamed(page, "testAdClose")) await tap(page, "testAdClose");
+    await sleep(1000);
+  }
+  const stamps = await page.evaluate(() => window.__frames);
+  const gaps = stamps.slice(1).map((t, i) => t - stamps[i]);
+  const metrics = Object.fromEntries((await cdp.send("Performance.getMetrics").catch(async () => {
+    await cdp.send("Performance.enable");
+    return cdp.send("Performance.getMetrics");
+  })).metrics.map((m) => [m.name, m.value]));
+  const wasmHeap = await page.evaluate(() => Module.HEAPU8.length);
+  await context.close();
+
+  const kb = (b) => (b / 1024).toFixed(0) + " KiB";
+  say(`first load, compressed transfer: ${kb(total)} in ${loaded.length} files`);
+  for (const f of loaded.sort((a, b) => b.bytes - a.bytes))
+    say(`  ${kb(f.bytes).padStart(9)}  ${f.url.slice(url.length) || "/"}`);
+  say(`page load to first frame: ${firstFrame} ms; to the menu: ${toMenu} ms`);
+  say(`desktop (headless, same size) start to menu: median ${quantile(runs, 0.5).toFixed(0)} ms of 5 runs`);
+  say(`ratio web/desktop to the menu: ${(toMenu / quantile(runs, 0.5)).toFixed(2)}`);
+  say(`frame interval through a name test: median ${quantile(gaps, 0.5).toFixed(1)} ms, ` +
+    `p95 ${quantile(gaps, 0.95).toFixed(1)} ms, max ${Math.max(...gaps).toFixed(1)} ms (${gaps.length} frames)`);
+  say(`page memory: wasm heap ${kb(wasmHeap)}, JS heap ${kb(metrics.JSHeapTotalSize || 0)}`);
+  fs.writeFileSync(path.join(outDir, "figures.txt"), lines.join("\n") + "\n");
+}
+
 // ---- running ----------------------------------------------------------------------------------------
 
 if (!fs.existsSync(path.join(site, "index.html")) || !fs.existsSync(desktop)) {
@@ -363,8 +461,9 @@ const stopServer = () => new Promise((resolve) => {
 });
 const browser = await launch();
 let failed = 0;
+const chosen = process.argv.includes("--figures") ? [{ name: "figures", fn: figures }] : tests;
 try {
-  for (const t of tests) {
+  for (const t of chosen) {
     const start = Date.now();
     try {
       await t.fn({ browser, url });
@@ -378,5 +477,5 @@ try {
   await browser.close();
   server.kill();
 }
-console.log(failed ? `${failed} of ${tests.length} browser tests failed` : `all ${tests.length} browser tests passed`);
+console.log(failed ? `${failed} of ${chosen.length} failed` : `all ${chosen.length} passed`);
 process.exit(failed ? 1 : 0);
