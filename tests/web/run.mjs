@@ -8,6 +8,7 @@ import { spawn, spawnSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
+import zlib from "node:zlib";
 import { fileURLToPath } from "node:url";
 import puppeteer from "puppeteer-core";
 
@@ -314,6 +315,21 @@ test("phone: browser Back ends the app as the Back key does", async ({ browser, 
   await context.close();
 });
 
+test("a browser without WebGL gets a clear message, not a blank page", async ({ url }) => {
+  const bare = await puppeteer.launch({ executablePath: chromium, headless: true,
+    args: ["--no-sandbox", "--disable-3d-apis", "--disable-webgl", "--no-first-run"] });
+  try {
+    const page = await bare.newPage();
+    await page.emulate({ viewport: PHONE, userAgent: await bare.userAgent() });
+    await page.goto(url, { waitUntil: "load" });
+    const text = await page.evaluate(() => document.body.innerText.trim());
+    await shot(page, "phone-10-no-webgl.png");
+    check(/WebGL/.test(text), "no message without WebGL: " + JSON.stringify(text));
+  } finally {
+    await bare.close();
+  }
+});
+
 // Last: it stops the server.
 test("phone: rate counts and the analytics client id survive a reload; a second load works offline",
   async ({ browser, url }) => {
@@ -427,10 +443,9 @@ async function figures({ browser, url }) {
   }
   const stamps = await page.evaluate(() => window.__frames);
   const gaps = stamps.slice(1).map((t, i) => t - stamps[i]);
-  const metrics = Object.fromEntries((await cdp.send("Performance.getMetrics").catch(async () => {
-    await cdp.send("Performance.enable");
-    return cdp.send("Performance.getMetrics");
-  })).metrics.map((m) => [m.name, m.value]));
+  await cdp.send("Performance.enable");
+  const metrics = Object.fromEntries((await cdp.send("Performance.getMetrics")).metrics
+    .map((m) => [m.name, m.value]));
   const wasmHeap = await page.evaluate(() => Module.HEAPU8.length);
   await context.close();
 
@@ -438,6 +453,14 @@ async function figures({ browser, url }) {
   say(`first load, compressed transfer: ${kb(total)} in ${loaded.length} files`);
   for (const f of loaded.sort((a, b) => b.bytes - a.bytes))
     say(`  ${kb(f.bytes).padStart(9)}  ${f.url.slice(url.length) || "/"}`);
+  say("every file of build/web, gzip -6 as served (fonts/ only when a name needs one):");
+  const walk = (d) => fs.readdirSync(d, { withFileTypes: true }).flatMap((e) =>
+    e.isDirectory() ? walk(path.join(d, e.name)) : [path.join(d, e.name)]);
+  for (const f of walk(site).sort()) {
+    const raw = fs.readFileSync(f);
+    say(`  ${kb(zlib.gzipSync(raw, { level: 6 }).length).padStart(9)}  (${kb(raw.length).padStart(9)} raw)  ` +
+      path.relative(site, f));
+  }
   say(`page load to first frame: ${firstFrame} ms; to the menu: ${toMenu} ms`);
   say(`desktop (headless, same size) start to menu: median ${quantile(runs, 0.5).toFixed(0)} ms of 5 runs`);
   say(`ratio web/desktop to the menu: ${(toMenu / quantile(runs, 0.5)).toFixed(2)}`);

@@ -224,7 +224,19 @@
       show("Cupidore stopped: " + what);
     }
   };
-  if (!window.WebAssembly) show("Cupidore needs a browser with WebAssembly.");
-  else if (typeof SharedArrayBuffer === "undefined")
+  // The program starts only where it can run; elsewhere the page says why.
+  var probe = document.createElement("canvas");
+  var gl = probe.getContext("webgl2") || probe.getContext("webgl");
+  if (!window.WebAssembly) {
+    show("Cupidore needs a browser with WebAssembly.");
+  } else if (!gl) {
+    show("Cupidore needs WebGL, which this browser lacks or has turned off.");
+  } else if (typeof SharedArrayBuffer === "undefined") {
     show("Cupidore needs a cross-origin isolated page (see the README: the server must send the Cross-Origin-Opener-Policy and Cross-Origin-Embedder-Policy headers).");
+  } else {
+    var program = document.createElement("script");
+    program.src = "cupidore.js";
+    program.async = true;
+    document.body.appendChild(program);
+  }
 })();

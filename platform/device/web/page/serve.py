@@ -40,6 +40,13 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             return io.BytesIO(body)
         return super().send_head()
 
+    def copyfile(self, source, outputfile):
+        # A page closed mid-transfer is no error of the server's.
+        try:
+            super().copyfile(source, outputfile)
+        except (BrokenPipeError, ConnectionResetError):
+            pass
+
     def log_message(self, fmt, *args):
         if os.environ.get("CUPIDORE_SERVE_LOG"):
             super().log_message(fmt, *args)
