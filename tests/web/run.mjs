@@ -335,7 +335,7 @@ test("phone: rate counts and the analytics client id survive a reload; a second 
   async ({ browser, url }) => {
     const context = await browser.createBrowserContext();
     const page = await openApp(context, url, PHONE);
-    const readData = () => page.evaluate(() => {
+    const readData = (p = page) => p.evaluate(() => {
       const out = {};
       for (const n of FS.readdir("/data")) {
         if (n !== "." && n !== ".." && FS.isFile(FS.stat("/data/" + n).mode))
@@ -347,17 +347,20 @@ test("phone: rate counts and the analytics client id survive a reload; a second 
     await sleep(1500);  // the write reaches the browser's storage
     const first = await readData();
     check(Object.keys(first).length >= 2, "the data folder holds: " + Object.keys(first));
-    await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller ||
-      navigator.serviceWorker.ready, { timeout: 10000 });
-    await page.evaluate(() => navigator.serviceWorker.ready);
-    page.log.length = 0;
-    // Offline for real: the server is gone for the second load.
+    // The service worker has kept every file of the app and controls the page.
+    await page.waitForFunction(async () => {
+      if (!navigator.serviceWorker.controller) return false;
+      const names = await caches.keys();
+      const kept = names.length ? await (await caches.open(names[0])).keys() : [];
+      return kept.length >= 10;
+    }, { timeout: 20000, polling: 200 });
+    // Offline for real: the server is gone for the second load, in a new tab.
     await stopServer();
-    await page.reload({ waitUntil: "domcontentloaded" }).catch(() => {});
-    await waitLog(page, "entered to mainmenu", 60000);
+    await page.close();
+    const again = await openApp(context, url, PHONE);
     await sleep(1500);
-    const second = await readData();
-    await shot(page, "phone-09-offline-reload.png");
+    const second = await readData.call(null, again);
+    await shot(again, "phone-09-offline-reload.png");
     const idFile = Object.keys(first).find((n) => /client/i.test(n));
     check(idFile && first[idFile] === second[idFile], "the client id changed: " + idFile);
     const rateFile = Object.keys(first).find((n) => /rate/i.test(n));
@@ -484,7 +487,9 @@ const stopServer = () => new Promise((resolve) => {
 });
 const browser = await launch();
 let failed = 0;
-const chosen = process.argv.includes("--figures") ? [{ name: "figures", fn: figures }] : tests;
+const only = process.argv.indexOf("--only");
+const chosen = process.argv.includes("--figures") ? [{ name: "figures", fn: figures }]
+  : only > 0 ? tests.filter((t) => t.name.includes(process.argv[only + 1])) : tests;
 try {
   for (const t of chosen) {
     const start = Date.now();
