@@ -6,6 +6,7 @@
 //   node tests/web/run.mjs [--figures]     (scripts/web must have built build/web)
 import { spawn, spawnSync } from "node:child_process";
 import fs from "node:fs";
+import http from "node:http";
 import os from "node:os";
 import path from "node:path";
 import zlib from "node:zlib";
@@ -296,6 +297,69 @@ test("phone: hiding the page pauses the app, showing it resumes", async ({ brows
   check((await frames()) > atHide, "no frames drawn after showing the page again");
   await context.close();
 });
+
+// A loopback collector that records every request; it answers only beacons (the browser's
+// no-cors POSTs), so the app's own requests fail and its hits wait in the queue.
+async function collector() {
+  const got = [];
+  const server = http.createServer((req, res) => {
+    let body = "";
+    req.on("data", (d) => { body += d; });
+    req.on("end", () => {
+      const beacon = req.headers["sec-fetch-mode"] === "no-cors";
+      got.push({ path: req.url, beacon, body });
+      res.writeHead(beacon ? 204 : 503);
+      res.end();
+    });
+  });
+  await new Promise((r) => server.listen(0, "127.0.0.1", r));
+  return { got, url: `http://127.0.0.1:${server.address().port}`, close: () => server.close() };
+}
+
+test("phone: hits waiting for the collector go by beacon when the page is hidden",
+  async ({ browser, url }) => {
+    const col = await collector();
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.evaluateOnNewDocument((u) => { window.cupidoreArguments = ["--analytics-url", u]; },
+      col.url + "/collect");
+    await openApp(context, url, PHONE, page);
+    await tap(page, "nameBtn");
+    await waitText(page, "Your name");
+    await waitLog(page, "collector unreachable", 15000);
+    await sleep(500);
+    check(!col.got.some((r) => r.beacon), "a beacon went while the page was shown");
+    const cdp = await page.createCDPSession();
+    await cdp.send("Emulation.setFocusEmulationEnabled", { enabled: false });
+    const other = await context.newPage();
+    await other.bringToFront();
+    const end = Date.now() + 5000;
+    while (Date.now() < end && !col.got.some((r) => r.beacon)) await sleep(50);
+    const beacons = col.got.filter((r) => r.beacon);
+    check(beacons.length > 0, "no beacon reached the collector; the log:\n  " +
+      page.log.filter((l) => l.includes("Analytics")).join("\n  "));
+    const hits = beacons.flatMap((r) => r.body.split("\n"));
+    check(beacons.every((r) => r.path === "/batch"), "a beacon not to the batch endpoint: " +
+      beacons.map((r) => r.path).join(", "));
+    check(beacons.every((r) => r.body.split("\n").length <= 20 && Buffer.byteLength(r.body) <= 16384),
+      "a beacon over the batch limits");
+    const screens = hits.filter((h) => /(^|&)t=screenview(&|$)/.test(h) && /(^|&)qt=\d+/.test(h));
+    check(screens.length >= 1, "the beacons lack the queued screen view: " + JSON.stringify(hits));
+    const tried = col.got.filter((r) => !r.beacon).flatMap((r) => r.body.split("\n"))
+      .map((h) => h.replace(/&qt=\d+$/, ""));
+    const sent = hits.map((h) => h.replace(/&qt=\d+$/, ""));
+    check(tried.every((h) => sent.includes(h)), "hits the app tried to send are not in the beacons");
+    await waitLog(page, "handed to the page's beacon", 2000);
+    // Shown again, nothing that went by beacon is sent a second time.
+    const before = col.got.length;
+    await page.bringToFront();
+    await sleep(3000);
+    const again = col.got.slice(before).flatMap((r) => r.body.split("\n"))
+      .map((h) => h.replace(/&qt=\d+$/, "")).filter((h) => sent.includes(h));
+    check(again.length === 0, `${again.length} hit(s) sent again after the beacon`);
+    await context.close();
+    col.close();
+  });
 
 test("phone: browser Back ends the app as the Back key does", async ({ browser, url }) => {
   const context = await browser.createBrowserContext();

@@ -7,6 +7,7 @@
 
 #include "platform/device/Device.hpp"
 #include "platform/device/Log.hpp"
+#include "platform/device/PageBeacon.hpp"
 #include "platform/device/web/WebPage.hpp"
 
 namespace pf {
@@ -48,6 +49,8 @@ void WebPage::visibilityChanged(Device& device, bool visible) {
     device.setActive(visible);
     // Time does not run while hidden: the first frame back must not jump ahead.
     if (visible) device._lastTicks = SDL_GetPerformanceCounter();
+    // What waits for the network goes now: a hidden page may never run again.
+    if (!visible) PageBeacon::pageHidden();
 }
 
 void WebPage::startTextInput() {
@@ -115,6 +118,11 @@ EMSCRIPTEN_KEEPALIVE void pf_web_editing(const char* text, int cursor) {
         pf::TextEditingEvent te(pf::Device::TEXT_EDITING, text ? text : "", cursor, 0);
         device->dispatchEvent(te);
     }
+}
+
+// The page is being left (it may not have been hidden first).
+EMSCRIPTEN_KEEPALIVE void pf_web_page_hidden() {
+    pf::PageBeacon::pageHidden();
 }
 
 EMSCRIPTEN_KEEPALIVE void pf_web_key(int code) {

@@ -5,6 +5,7 @@
 
 #include "platform/device/Files.hpp"
 #include "platform/device/Log.hpp"
+#include "platform/device/PageBeacon.hpp"
 #include "platform/device/Timers.hpp"
 
 namespace pf {
@@ -59,12 +60,14 @@ HitSender::HitSender(std::string collectorUrl, HitSenderOptions options)
     _options.maxBatchHits = std::clamp<std::size_t>(_options.maxBatchHits, 1, _hits.limit());
     // The device's clock, not the display engine's: it keeps going in the background.
     _timer = Timers::instance().every([this](double seconds) { tick(seconds); });
+    _pageHidden = PageBeacon::onPageHidden([this] { sendByBeacon(); });
     load();
     trySend();
 }
 
 HitSender::~HitSender() {
     _timer.reset();
+    _pageHidden.reset();
     _http.cancelAll();
 }
 
@@ -181,14 +184,57 @@ void HitSender::flush(std::chrono::milliseconds budget) {
     store();
 }
 
-void HitSender::trySend() {
-    if (_url.empty() || _retryIn > 0 || _hits.inFlight() > 0 || _hits.waiting() == 0) return;
-    const auto now = HitClock::now();
+void HitSender::dropStale(HitClock::time_point now) {
     if (const std::size_t stale = _hits.dropQueuedBefore(now - _options.maxQueueTime)) {
         _changed = true;
         log("Analytics: dropped " + std::to_string(stale) +
             " hit(s) queued too long for the collector");
     }
+}
+
+// One line per hit, each with the time it waited.
+std::string HitSender::batchBody(const std::vector<QueuedHit>& batch,
+                                 HitClock::time_point now) const {
+    std::string body;
+    for (const QueuedHit& hit : batch) {
+        if (!body.empty()) body += '\n';
+        const auto waited =
+            std::chrono::duration_cast<std::chrono::milliseconds>(now - hit.queuedAt).count();
+        body += hit.payload + "&qt=" + std::to_string(std::max<long long>(0, waited));
+    }
+    return body;
+}
+
+void HitSender::sendByBeacon() {
+    if (_url.empty() || _hits.inFlight() > 0 || _hits.waiting() == 0) return;
+    const auto now = HitClock::now();
+    dropStale(now);
+    std::size_t sent = 0;
+    while (_hits.waiting() > 0) {
+        const std::vector<QueuedHit> batch =
+            _hits.takeBatch(_options.maxBatchHits, _options.maxBatchBytes, kQueueTimeBytes);
+        if (batch.empty()) break;
+        _changed = true;
+        // The browser bounds what its beacons may carry at once: what it refuses waits.
+        if (!PageBeacon::send(batchEndpoint(_url), batchBody(batch, now))) {
+            logDropped(_hits.restore());
+            break;
+        }
+        _hits.settle();
+        sent += batch.size();
+    }
+    if (sent > 0) {
+        _nextDelay = _options.firstRetryDelay;
+        log("Analytics: " + std::to_string(sent) + " hit(s) handed to the page's beacon");
+    }
+    // The page may not run again: keep the queue's file as it now is.
+    store();
+}
+
+void HitSender::trySend() {
+    if (_url.empty() || _retryIn > 0 || _hits.inFlight() > 0 || _hits.waiting() == 0) return;
+    const auto now = HitClock::now();
+    dropStale(now);
     HttpOptions http;
     http.connectTimeout = _options.connectTimeout;
     http.totalTimeout = _options.requestTimeout;
@@ -202,13 +248,7 @@ void HitSender::trySend() {
     std::vector<QueuedHit> batch =
         _hits.takeBatch(_options.maxBatchHits, _options.maxBatchBytes, kQueueTimeBytes);
     if (batch.empty()) return;
-    std::string body;
-    for (const QueuedHit& hit : batch) {
-        if (!body.empty()) body += '\n';
-        const auto waited =
-            std::chrono::duration_cast<std::chrono::milliseconds>(now - hit.queuedAt).count();
-        body += hit.payload + "&qt=" + std::to_string(std::max<long long>(0, waited));
-    }
+    std::string body = batchBody(batch, now);
     http.maxResponseBytes = 64 * 1024;
     http.maxRedirects = 0;
     const std::size_t count = batch.size();

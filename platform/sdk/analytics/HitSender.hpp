@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/device/HttpClient.hpp"
 #include "platform/device/MainThreadQueue.hpp"
@@ -57,6 +58,10 @@ public:
     // pause is cut short); what is still out is given up and kept for the next run. Drains the
     // app's queue meanwhile, where the answer arrives.
     void flush(std::chrono::milliseconds budget);
+    // The page is hidden (on the web): the waiting hits go by beacon to the batch endpoint, in
+    // batches within the protocol's limits, each settled only when the browser took it; the
+    // rest keep waiting. A batch out by HTTP is left to finish.
+    void sendByBeacon();
 
     std::size_t waiting() const { return _hits.waiting(); }
     std::size_t inFlight() const { return _hits.inFlight(); }
@@ -75,6 +80,8 @@ public:
 
 private:
     void trySend();
+    std::string batchBody(const std::vector<QueuedHit>& batch, HitClock::time_point now) const;
+    void dropStale(HitClock::time_point now);
     void finished(const HttpResult& result, std::size_t count);
     void load();
     void logDropped(std::size_t dropped);
@@ -89,6 +96,7 @@ private:
     // While flushing: the end of the budget, which bounds the requests made meanwhile.
     std::optional<std::chrono::steady_clock::time_point> _flushDeadline;
     Subscription _timer;
+    Subscription _pageHidden;
 };
 
 }  // namespace pf

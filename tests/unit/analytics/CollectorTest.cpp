@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "platform/device/PageBeacon.hpp"
 #include "platform/sdk/analytics/AnalyticsClientId.hpp"
 #include "tests/unit/analytics/AnalyticsTestSupport.hpp"
 
@@ -144,6 +145,9 @@ TEST_F(CollectorTest, WhileTheCollectorIsDownTheNewestHitsWaitWithinTheBoundAndA
         << "kept, whether waiting or being tried again";
     EXPECT_TRUE(pf::Log::contains("Analytics: queue full, dropped"));
     EXPECT_TRUE(pf::Log::contains("Analytics: collector unreachable"));
+    // A hide with no beacon to take them (off the web) settles nothing: they still wait.
+    pf::PageBeacon::pageHidden();
+    EXPECT_EQ(sender().waiting() + sender().inFlight(), 5u);
 
     collector.start();
     ASSERT_TRUE(runUntil([&] { return collector.hits().size() >= 5 && idle(); }));

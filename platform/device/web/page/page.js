@@ -37,6 +37,10 @@
   document.addEventListener("visibilitychange", function () {
     if (!document.hidden && running) keepAwake();
   });
+  // Left without being hidden first (the app sends what waits by beacon on either).
+  window.addEventListener("pagehide", function () {
+    if (running) Module._pf_web_page_hidden();
+  });
 
   // The history entry that the browser's Back pops is added at the first touch or key: one
   // added without the user's action would be skipped by the browser's Back.
@@ -192,7 +196,9 @@
 
   window.Module = {
     canvas: canvas,
-    arguments: ["--size", viewportSize(), "--assets", "/assets", "--data", "/data"],
+    // A host's own script may add program arguments (say, its own analytics collector).
+    arguments: ["--size", viewportSize(), "--assets", "/assets", "--data", "/data"]
+      .concat(Array.isArray(window.cupidoreArguments) ? window.cupidoreArguments.map(String) : []),
     cupidorePage: page,
     cupidorePersistent: false,
     print: function (t) { console.log(t); },
