@@ -7,7 +7,10 @@
 #include <fstream>
 
 #include "platform/device/Log.hpp"
+#include "platform/display/TextField.hpp"
 #ifdef __EMSCRIPTEN__
+#include <map>
+
 #include "platform/device/web/WebPage.hpp"
 #endif
 
@@ -26,6 +29,15 @@ FT_Library library() {
 // (colour emoji at large sizes are big).
 constexpr std::size_t kCacheLimit = 4096;
 constexpr std::size_t kCacheBytesLimit = 8u << 20;
+
+#ifdef __EMSCRIPTEN__
+// Font files being fetched from the site, by path; a path that arrived is in the file system.
+enum class Fetch { Running, Failed };
+std::map<std::string, Fetch>& fetches() {
+    static auto* all = new std::map<std::string, Fetch>;
+    return *all;
+}
+#endif
 }  // namespace
 
 FontFace::FontFace(std::string path, int index)
@@ -49,9 +61,39 @@ FontFace::~FontFace() {
     }
 }
 
+bool FontFace::pending() const {
+#ifdef __EMSCRIPTEN__
+    auto it = fetches().find(_path);
+    return !_bytes && it != fetches().end() && it->second == Fetch::Running;
+#else
+    return false;
+#endif
+}
+
 bool FontFace::open() {
     if (_ft) return true;
     if (_tried) return false;
+#ifdef __EMSCRIPTEN__
+    // A browser has the file only once fetched from the site: the first need starts the fetch
+    // and the text goes on without it; the text fields waiting for it lay out again when it
+    // arrives.
+    if (!_bytes && !std::ifstream(_path, std::ios::binary)) {
+        auto [it, first] = fetches().try_emplace(_path, Fetch::Running);
+        if (first) {
+            WebPage::fetchFile(_path.substr(1), _path, [path = _path](bool ok) {
+                if (ok)
+                    fetches().erase(path);
+                else
+                    fetches()[path] = Fetch::Failed;
+                TextField::fontsArrived();
+            });
+        }
+        if (it->second == Fetch::Running) return false;
+        _tried = true;
+        log("Fonts: cannot fetch the font " + _label);
+        return false;
+    }
+#endif
     _tried = true;
     FT_Library lib = library();
     if (!lib) return false;
@@ -64,13 +106,6 @@ bool FontFace::open() {
                                    HB_MEMORY_MODE_READONLY, nullptr, nullptr);
         }
     }
-#ifdef __EMSCRIPTEN__
-    if (!_bytes && !std::ifstream(_path, std::ios::binary) &&
-        !WebPage::fetchFileNow(_path.c_str() + 1, _path.c_str())) {
-        log("Fonts: cannot fetch the font " + _label);
-        return false;
-    }
-#endif
     if (_bytes) {
     } else if (FT_New_Face(lib, _path.c_str(), _index, &_ft) != 0) {
         _ft = nullptr;

@@ -27,6 +27,8 @@ public:
     // Opens the font on first use; false (and a log line, once) when it cannot be read.
     bool open();
     bool isOpen() const { return _ft != nullptr; }
+    // The font's file is still being fetched (on the web): not usable yet, but soon.
+    bool pending() const;
     const std::string& label() const { return _label; }
 
     bool hasChar(char32_t cp);

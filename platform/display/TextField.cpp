@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <utility>
 
 #include "platform/device/Log.hpp"
 #include "platform/display/Fonts.hpp"
@@ -22,11 +24,27 @@ TextField::TextField(float width, float height, std::string text, std::string fo
       _w(width),
       _h(height) {}
 
-TextField::~TextField() = default;
+namespace {
+// The fields whose layout waits for a font still being fetched.
+std::set<TextField*>& waitingFields() {
+    static auto* all = new std::set<TextField*>;
+    return *all;
+}
+}  // namespace
+
+TextField::~TextField() {
+    waitingFields().erase(this);
+}
+
+void TextField::fontsArrived() {
+    const std::set<TextField*> fields = std::exchange(waitingFields(), {});
+    for (TextField* field : fields) field->invalidate();
+}
 
 void TextField::invalidate() {
     _layoutValid = false;
     _widths.clear();
+    _waitsForFont = false;
     _cacheValid = false;
     markSceneChanged();
 }
@@ -108,7 +126,9 @@ float TextField::effectiveFontSize() {
 
 float TextField::widthEm(const std::string& line) const {
     if (auto it = _widths.find(line); it != _widths.end()) return it->second;
-    const float w = TextLayout(_font, line, _bold).width();
+    const TextLayout tl(_font, line, _bold);
+    const float w = tl.width();
+    if (tl.waitsForFont()) _waitsForFont = true;
     if (_widths.size() > 512) _widths.clear();
     _widths.emplace(line, w);
     return w;
@@ -233,6 +253,8 @@ void TextField::layout() {
     if (_hAlign == HAlign::Right) left = GUTTER + innerW - textW;
     _textBounds =
         _lines.empty() || textW <= 0 ? Rect{left, top, 0, 0} : Rect{left, top, textW, textH};
+    // Laid out again when the font it waits for arrives.
+    if (_waitsForFont) waitingFields().insert(this);
 }
 
 void TextField::render(RenderSupport& support, const Matrix& m, float alpha) {

@@ -72,6 +72,10 @@ public:
     // Outer padding between the box and the text, as text fields conventionally keep.
     static constexpr float GUTTER = 2.0f;
 
+    // A font that text fields were waiting for has arrived (or cannot be had): those fields
+    // lay out again. Main thread.
+    static void fontsArrived();
+
 private:
     struct Line {
         std::string text;
@@ -101,6 +105,8 @@ private:
     float _lineHeight = 0;
     float _ascent = 0;
     mutable std::unordered_map<std::string, float> _widths;
+    // The last layout met a font still being fetched.
+    mutable bool _waitsForFont = false;
     Rect _textBounds;
 
     std::optional<GlowFilter> _glow;

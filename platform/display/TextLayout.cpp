@@ -104,6 +104,7 @@ struct TextLayout::Impl {
     float width = 0, ascent = 0, descent = 0, lineHeight = 0;
     bool rtl = false;
     int missing = 0;
+    bool waiting = false;
 
     void build(const std::string& fontName);
     std::shared_ptr<FontFace> pickFace(const char32_t* cps, std::size_t n, hb_script_t script);
@@ -121,10 +122,18 @@ std::shared_ptr<FontFace> TextLayout::Impl::pickFace(const char32_t* cps, std::s
     const std::string tag = scriptTag(script);
     const bool pictographic = Graphemes::extendedPictographic(base) || regionalIndicator(base);
     std::shared_ptr<FontFace> hasBase;
+    // A font still on its way for these characters: they wait for it rather than open others.
+    bool awaited = false;
     auto tryFace = [&](const std::shared_ptr<FontFace>& f) {
         if (covers(*f, cps, n)) return true;
         if (!hasBase && f->hasChar(base)) hasBase = f;
+        if (f->pending()) awaited = true;
         return false;
+    };
+    auto placeholder = [&] {
+        waiting = true;
+        if (hasBase) return hasBase;
+        return primary;
     };
     auto forScript = [&](const Fonts::Fallback& fb) {
         return fb.scripts.empty() ||
@@ -135,12 +144,14 @@ std::shared_ptr<FontFace> TextLayout::Impl::pickFace(const char32_t* cps, std::s
             if (fb.emoji && tryFace(fb.face)) return fb.face;
     }
     if (tryFace(primary)) return primary;
+    if (awaited) return placeholder();
     for (const auto& fb : fallbacks)
         if (!fb.emoji && forScript(fb) && tryFace(fb.face)) return fb.face;
     if (pictographic && !emoji) {
         for (const auto& fb : fallbacks)
             if (fb.emoji && tryFace(fb.face)) return fb.face;
     }
+    if (awaited) return placeholder();
     // A last resort: every other font, opened only for characters nothing above draws.
     for (const auto& fb : fallbacks)
         if (!fb.emoji && !forScript(fb) && tryFace(fb.face)) return fb.face;
@@ -369,6 +380,10 @@ bool TextLayout::rightToLeft() const {
 const std::vector<std::size_t>& TextLayout::boundaries() const {
     return _impl->bounds;
 }
+bool TextLayout::waitsForFont() const {
+    return _impl->waiting;
+}
+
 int TextLayout::missingGlyphs() const {
     return _impl->missing;
 }

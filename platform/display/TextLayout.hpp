@@ -56,6 +56,8 @@ public:
     std::vector<Run> runs() const;
     // Glyphs the fonts lack (drawn as the missing-glyph box).
     int missingGlyphs() const;
+    // A font it wanted is still being fetched: laid out again once that is done, it may differ.
+    bool waitsForFont() const;
 
     // Draws the line with its left edge at x and its baseline at y (pixels), at a pixel size,
     // into straight-alpha ARGB pixels, clipped to the buffer: plain glyphs in white (tinted by

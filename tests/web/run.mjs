@@ -298,6 +298,83 @@ test("phone: hiding the page pauses the app, showing it resumes", async ({ brows
   await context.close();
 });
 
+// Pixels of a screenshot of the named object that stand out from its most common colour, and
+// the pixels themselves (RGBA) for comparing two shots.
+async function ink(page, name) {
+  const o = await findNamed(page, name);
+  check(o, `nothing named ${name} is visible`);
+  const scale = await page.evaluate(() => window.innerWidth / 720);
+  const b64 = await page.screenshot({ encoding: "base64",
+    clip: { x: o.x * scale, y: o.y * scale, width: o.w * scale, height: o.h * scale } });
+  return page.evaluate(async (src) => {
+    const img = new Image();
+    img.src = "data:image/png;base64," + src;
+    await img.decode();
+    const c = document.createElement("canvas");
+    c.width = img.width; c.height = img.height;
+    const g = c.getContext("2d");
+    g.drawImage(img, 0, 0);
+    const d = g.getImageData(0, 0, c.width, c.height).data;
+    const counts = new Map();
+    for (let i = 0; i < d.length; i += 4) {
+      const k = (d[i] >> 4) << 8 | (d[i + 1] >> 4) << 4 | d[i + 2] >> 4;
+      counts.set(k, (counts.get(k) || 0) + 1);
+    }
+    const bg = [...counts.entries()].sort((a, b) => b[1] - a[1])[0][0];
+    let n = 0;
+    for (let i = 0; i < d.length; i += 4) {
+      const k = (d[i] >> 4) << 8 | (d[i + 1] >> 4) << 4 | d[i + 2] >> 4;
+      if (k !== bg) n++;
+    }
+    return { n, pixels: Array.from(d) };
+  }, b64);
+}
+const changed = (a, b) => a.pixels.filter((v, i) => Math.abs(v - b.pixels[i]) > 48).length;
+
+test("phone: a name in CJK fetches its font while the page goes on drawing, then shows it",
+  async ({ browser, url }) => {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    // The font's answer is held back, so the time it is on its way can be watched.
+    await page.setBypassServiceWorker(true);
+    await page.setRequestInterception(true);
+    let held = null, arrived = false;
+    page.on("request", (r) => {
+      if (!r.url().includes("/fonts/NotoSansCJK")) return r.continue();
+      held = r;
+    });
+    page.on("requestfinished", (r) => { if (r.url().includes("/fonts/NotoSansCJK")) arrived = true; });
+    await openApp(context, url, PHONE, page);
+    await tap(page, "nameBtn");
+    await waitText(page, "Your name");
+    await sleep(1200);
+    await tap(page, "_yourNameArea");
+    await sleep(200);
+    await page.keyboard.type("王小明", { delay: 30 });
+    const end = Date.now() + 5000;
+    while (!held && Date.now() < end) await sleep(20);
+    check(held, "typing a CJK name fetched no CJK font");
+    const frames = () => page.evaluate(() => Module._pf_web_frames());
+    const atStart = await frames();
+    await sleep(2000);
+    const during = (await frames()) - atStart;
+    check(during > 10, `only ${during} frames drawn in the 2 s the font was on its way`);
+    check((await texts(page)).includes("王小明"), "the typed name is not the field's text");
+    const waiting = await ink(page, "_yourNameArea");
+    await shot(page, "phone-08-cjk-waiting.png");
+    held.continue();
+    const end2 = Date.now() + 20000;
+    while (!arrived && Date.now() < end2) await sleep(50);
+    check(arrived, "the CJK font never arrived");
+    await sleep(1000);
+    const drawn = await ink(page, "_yourNameArea");
+    await shot(page, "phone-09-cjk-drawn.png");
+    // While waiting the characters draw nothing (only the caret); then the name has ink.
+    check(drawn.n > waiting.n + 200 && changed(waiting, drawn) > 200,
+      `no ink of the name in its field once the font arrived (${waiting.n} waiting, ${drawn.n} drawn)`);
+    await context.close();
+  });
+
 // A loopback collector that records every request; it answers only beacons (the browser's
 // no-cors POSTs), so the app's own requests fail and its hits wait in the queue.
 async function collector() {

@@ -5,6 +5,9 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <map>
+#include <utility>
+
 #include "platform/device/Device.hpp"
 #include "platform/device/Log.hpp"
 #include "platform/device/PageBeacon.hpp"
@@ -72,16 +75,31 @@ void WebPage::dataChanged() {
     });
 }
 
-bool WebPage::fetchFileNow(const char* url, const char* path) {
-    return MAIN_THREAD_EM_ASM_INT(
-               {
-                   var page = Module["cupidorePage"];
-                   return page && page.fetchFileSync &&
-                                  page.fetchFileSync(UTF8ToString($0), UTF8ToString($1))
-                              ? 1
-                              : 0;
-               },
-               url, path) != 0;
+namespace {
+std::map<int, std::function<void(bool)>>& fetches() {
+    static auto* all = new std::map<int, std::function<void(bool)>>;
+    return *all;
+}
+}  // namespace
+
+void WebPage::fetchFile(const std::string& url, const std::string& path,
+                        std::function<void(bool)> done) {
+    static int next = 0;
+    const int id = ++next;
+    fetches()[id] = std::move(done);
+    const int started = EM_ASM_INT(
+        {
+            var page = Module["cupidorePage"];
+            if (!page || !page.fetchFile) return 0;
+            page.fetchFile(UTF8ToString($0), UTF8ToString($1), $2);
+            return 1;
+        },
+        url.c_str(), path.c_str(), id);
+    if (!started) {
+        auto fn = std::move(fetches()[id]);
+        fetches().erase(id);
+        fn(false);
+    }
 }
 
 void Device::run(FrameClient& client) {
@@ -118,6 +136,16 @@ EMSCRIPTEN_KEEPALIVE void pf_web_editing(const char* text, int cursor) {
         pf::TextEditingEvent te(pf::Device::TEXT_EDITING, text ? text : "", cursor, 0);
         device->dispatchEvent(te);
     }
+}
+
+// A file asked for by WebPage::fetchFile is in the file system (ok) or cannot be had.
+EMSCRIPTEN_KEEPALIVE void pf_web_fetched(int id, int ok) {
+    auto& all = pf::fetches();
+    auto it = all.find(id);
+    if (it == all.end()) return;
+    auto done = std::move(it->second);
+    all.erase(it);
+    done(ok != 0);
 }
 
 // The page is being left (it may not have been hidden first).

@@ -1,6 +1,9 @@
 // What the device asks of the web page it runs in (the browser build only).
 #pragma once
 
+#include <functional>
+#include <string>
+
 namespace pf {
 
 class Device;
@@ -15,9 +18,10 @@ public:
     static void setTextInputRect(int x, int y, int width, int height);
     // The data folder changed: the page writes it to the browser's storage (any thread).
     static void dataChanged();
-    // Fetches `url` (relative to the page) into the file system at `path`, waiting for it;
-    // for rare needs only (a fallback font). Main thread. False when it cannot be had.
-    static bool fetchFileNow(const char* url, const char* path);
+    // Starts fetching `url` (relative to the page) into the file system at `path`; `done` runs
+    // on the main thread once it is there (true) or cannot be had (false). Main thread.
+    static void fetchFile(const std::string& url, const std::string& path,
+                          std::function<void(bool)> done);
 };
 
 }  // namespace pf

@@ -126,25 +126,21 @@
       picker.oncancel = function () { finish(null); };
       picker.click();
     },
-    // The file at `url`, fetched now into the app's file system at `path` (for rare needs,
-    // like a fallback font); false when it cannot be had.
-    fetchFileSync: function (url, path) {
-      try {
-        var xhr = new XMLHttpRequest();
-        xhr.open("GET", url, false);
-        xhr.overrideMimeType("text/plain; charset=x-user-defined");
-        xhr.send(null);
-        if (xhr.status !== 200 && xhr.status !== 0) return false;
-        var text = xhr.responseText, bytes = new Uint8Array(text.length);
-        for (var i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i) & 0xff;
+    // The file at `url`, fetched into the app's file system at `path` (for rare needs, like
+    // a fallback font) while the app goes on; the app hears of it by `id`.
+    fetchFile: function (url, path, id) {
+      fetch(url).then(function (r) {
+        if (!r.ok) throw new Error("HTTP status " + r.status);
+        return r.arrayBuffer();
+      }).then(function (buf) {
         var dir = path.substring(0, path.lastIndexOf("/"));
         try { FS.mkdirTree(dir); } catch (e) { /* exists */ }
-        FS.writeFile(path, bytes);
-        return true;
-      } catch (e) {
+        FS.writeFile(path, new Uint8Array(buf));
+        Module._pf_web_fetched(id, 1);
+      }).catch(function (e) {
         console.error("page: cannot fetch " + url + ": " + e);
-        return false;
-      }
+        Module._pf_web_fetched(id, 0);
+      });
     }
   };
 
