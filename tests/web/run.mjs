@@ -594,16 +594,23 @@ async function figures({ browser, url }) {
   await context.close();
 
   const kb = (b) => (b / 1024).toFixed(0) + " KiB";
-  say(`first load, compressed transfer: ${kb(total)} in ${loaded.length} files`);
+  // The same files as a browser without Brotli gets them (gzip -6, as the server makes it).
+  const fileOf = (u) => path.join(site, u.slice(url.length).split("?")[0] || "index.html");
+  const gzipOnly = loaded.reduce((s, f) => s + (fs.existsSync(fileOf(f.url))
+    ? zlib.gzipSync(fs.readFileSync(fileOf(f.url)), { level: 6 }).length : f.bytes), 0);
+  say(`first load, compressed transfer as served to Chromium (Brotli): ${kb(total)} ` +
+    `(${(total / 1e6).toFixed(2)} MB) in ${loaded.length} files`);
   for (const f of loaded.sort((a, b) => b.bytes - a.bytes))
     say(`  ${kb(f.bytes).padStart(9)}  ${f.url.slice(url.length) || "/"}`);
-  say("every file of build/web, gzip -6 as served (fonts/ only when a name needs one):");
+  say(`first load with gzip only (a browser without Brotli): ${kb(gzipOnly)} (${(gzipOnly / 1e6).toFixed(2)} MB)`);
+  say("every file of build/web: gzip -6 and Brotli as served, raw (fonts/ only when a name needs one):");
   const walk = (d) => fs.readdirSync(d, { withFileTypes: true }).flatMap((e) =>
     e.isDirectory() ? walk(path.join(d, e.name)) : [path.join(d, e.name)]);
-  for (const f of walk(site).sort()) {
+  for (const f of walk(site).filter((f) => !f.endsWith(".br")).sort()) {
     const raw = fs.readFileSync(f);
-    say(`  ${kb(zlib.gzipSync(raw, { level: 6 }).length).padStart(9)}  (${kb(raw.length).padStart(9)} raw)  ` +
-      path.relative(site, f));
+    const br = fs.existsSync(f + ".br") ? kb(fs.statSync(f + ".br").size) : "-";
+    say(`  ${kb(zlib.gzipSync(raw, { level: 6 }).length).padStart(9)}  ${br.padStart(9)}  ` +
+      `(${kb(raw.length).padStart(9)} raw)  ${path.relative(site, f)}`);
   }
   say(`page load to first frame: ${firstFrame} ms; to the menu: ${toMenu} ms`);
   say(`desktop (headless, same size) start to menu: median ${quantile(runs, 0.5).toFixed(0)} ms of 5 runs`);

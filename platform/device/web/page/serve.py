@@ -1,7 +1,8 @@
 """Serves the web build on loopback with the headers the page needs: cross-origin isolation
 (Cross-Origin-Opener-Policy and Cross-Origin-Embedder-Policy) for its threads, and the right
 types for WebAssembly and the manifest. Compresses what the browser accepts, like a real
-host would. Usage: serve.py DIR PORT (PORT 0 picks a free one, printed on the first line)."""
+host would: the Brotli copy beside a file (FILE.br, made by scripts/web) where the browser
+accepts Brotli, else gzip. Usage: serve.py DIR PORT (PORT 0 picks a free one, printed on the first line)."""
 import gzip
 import http.server
 import os
@@ -27,13 +28,25 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         path = self.translate_path(self.path)
         if os.path.isdir(path):
             path = os.path.join(path, "index.html")
-        if (path.endswith(COMPRESSIBLE) and os.path.isfile(path)
-                and "gzip" in self.headers.get("Accept-Encoding", "")):
-            with open(path, "rb") as f:
-                body = gzip.compress(f.read(), 6)
+        accepted = [e.split(";")[0].strip()
+                    for e in self.headers.get("Accept-Encoding", "").split(",")]
+        encoding = None
+        if path.endswith(COMPRESSIBLE) and os.path.isfile(path):
+            if "br" in accepted and os.path.isfile(path + ".br"):
+                encoding = "br"
+            elif "gzip" in accepted:
+                encoding = "gzip"
+        if encoding:
+            if encoding == "br":
+                with open(path + ".br", "rb") as f:
+                    body = f.read()
+            else:
+                with open(path, "rb") as f:
+                    body = gzip.compress(f.read(), 6)
             self.send_response(200)
             self.send_header("Content-Type", self.guess_type(path))
-            self.send_header("Content-Encoding", "gzip")
+            self.send_header("Content-Encoding", encoding)
+            self.send_header("Vary", "Accept-Encoding")
             self.send_header("Content-Length", str(len(body)))
             self.end_headers()
             import io
