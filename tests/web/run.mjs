@@ -438,6 +438,46 @@ test("phone: hits waiting for the collector go by beacon when the page is hidden
     col.close();
   });
 
+// A loopback host of one answer, open to other origins (as a configuration host is).
+async function answering(body) {
+  const server = http.createServer((req, res) => {
+    res.writeHead(req.method === "OPTIONS" ? 204 : 200, { "Access-Control-Allow-Origin": "*",
+      "Access-Control-Allow-Headers": "*", "Content-Type": "application/json" });
+    res.end(req.method === "OPTIONS" ? "" : body);
+  });
+  await new Promise((r) => server.listen(0, "127.0.0.1", r));
+  return { url: `http://127.0.0.1:${server.address().port}/config.json`, close: () => server.close() };
+}
+
+// What the browser or the network refuse, the app goes on without, and says so in the log.
+for (const [what, prepare, said] of [
+  ["storage the browser refuses (private mode)", async (page) => {
+    await page.evaluateOnNewDocument(() => {
+      Object.defineProperty(window, "indexedDB", { get: () => ({
+        open() { throw new DOMException("storage refused", "SecurityError"); } }) });
+    });
+  }, "Files: no browser storage, the data folder is not kept"],
+  ["a configuration that does not parse", async (page, host) => {
+    await page.evaluateOnNewDocument((u) => { window.cupidoreArguments = ["--config-url", u]; }, host.url);
+  }, "ConfigDataParserCompleteHandlerError:1-1"],
+]) {
+  test(`phone: with ${what} the app runs on`, async ({ browser, url }) => {
+    const host = await answering('{"adverts": [ {"location": "gameStart", ');
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await prepare(page, host);
+    await openApp(context, url, PHONE, page);
+    await waitLog(page, said, 15000);
+    await waitText(page, "Pick your test");
+    await tap(page, "nameBtn");
+    await waitText(page, "Your name");
+    check(!page.log.some((l) => l.startsWith("pageerror")), "the page threw: " +
+      page.log.filter((l) => l.startsWith("pageerror")).join("; "));
+    await context.close();
+    host.close();
+  });
+}
+
 test("phone: browser Back ends the app as the Back key does", async ({ browser, url }) => {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
