@@ -142,41 +142,18 @@ double median(std::vector<double> v) {
 // A photo-like JPEG of w x h with an EXIF block, written row by row: smooth gradients with
 // fine grain, which JPEG encodes like a real photo.
 bool writePhoto(const std::string& path, int w, int h, bool progressive) {
-    jpeg_compress_struct cinfo{};
-    jpeg_error_mgr err{};
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    jpeg_stdio_dest(&cinfo, file);
-    cinfo.image_width = static_cast<JDIMENSION>(w);
-    cinfo.image_height = static_cast<JDIMENSION>(h);
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 90, TRUE);
-    if (progressive) jpeg_simple_progression(&cinfo);
-    jpeg_start_compress(&cinfo, TRUE);
-    const std::string exif = testpictures::exifSegment({testpictures::orientationTag(1)}).substr(4);
-    jpeg_write_marker(&cinfo, JPEG_APP0 + 1, reinterpret_cast<const JOCTET*>(exif.data()),
-                      static_cast<unsigned int>(exif.size()));
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(w) * 3);
     std::uint32_t seed = 99;
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            seed = seed * 1664525u + 1013904223u;
-            const int grain = static_cast<int>(seed >> 28) - 8;
-            row[x * 3] = static_cast<std::uint8_t>(std::clamp(x * 255 / w + grain, 0, 255));
-            row[x * 3 + 1] = static_cast<std::uint8_t>(std::clamp(y * 255 / h + grain, 0, 255));
-            row[x * 3 + 2] = static_cast<std::uint8_t>(
-                std::clamp(128 + ((x / 40 + y / 40) % 2) * 60 + grain, 0, 255));
-        }
-        JSAMPROW rows[] = {row.data()};
-        jpeg_write_scanlines(&cinfo, rows, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    return std::fclose(file) == 0;
+    return testpictures::writeJpegByRows(
+        path, w, h, 90, progressive, [&](int y, std::vector<std::uint8_t>& row) {
+            for (int x = 0; x < w; ++x) {
+                seed = seed * 1664525u + 1013904223u;
+                const int grain = static_cast<int>(seed >> 28) - 8;
+                row[x * 3] = static_cast<std::uint8_t>(std::clamp(x * 255 / w + grain, 0, 255));
+                row[x * 3 + 1] = static_cast<std::uint8_t>(std::clamp(y * 255 / h + grain, 0, 255));
+                row[x * 3 + 2] = static_cast<std::uint8_t>(
+                    std::clamp(128 + ((x / 40 + y / 40) % 2) * 60 + grain, 0, 255));
+            }
+        });
 }
 
 struct Pick {

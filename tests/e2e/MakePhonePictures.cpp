@@ -35,36 +35,11 @@ void uprightRow(int w, int h, int y, std::vector<std::uint8_t>& rgb) {
     }
 }
 
-// A camera's JPEG of the upright picture, with an EXIF block (orientation 1), encoded row by
-// row so that only a progressive file's coefficients are ever held whole.
+// A camera's JPEG of the upright picture, with an EXIF block (orientation 1).
 bool writeJpeg(const std::filesystem::path& path, int w, int h, bool progressive) {
-    jpeg_compress_struct cinfo{};
-    jpeg_error_mgr err{};
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    jpeg_stdio_dest(&cinfo, file);
-    cinfo.image_width = static_cast<JDIMENSION>(w);
-    cinfo.image_height = static_cast<JDIMENSION>(h);
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 85, TRUE);
-    if (progressive) jpeg_simple_progression(&cinfo);
-    jpeg_start_compress(&cinfo, TRUE);
-    const std::string exif = tp::exifSegment({tp::orientationTag(1)}).substr(4);
-    jpeg_write_marker(&cinfo, JPEG_APP0 + 1, reinterpret_cast<const JOCTET*>(exif.data()),
-                      static_cast<unsigned int>(exif.size()));
-    std::vector<std::uint8_t> row;
-    for (int y = 0; y < h; ++y) {
-        uprightRow(w, h, y, row);
-        JSAMPROW rows[] = {row.data()};
-        jpeg_write_scanlines(&cinfo, rows, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    return std::fclose(file) == 0;
+    return tp::writeJpegByRows(
+        path.string(), w, h, 85, progressive,
+        [&](int y, std::vector<std::uint8_t>& row) { uprightRow(w, h, y, row); });
 }
 
 bool writePng(const std::filesystem::path& path, int w, int h) {

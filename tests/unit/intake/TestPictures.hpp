@@ -261,6 +261,44 @@ inline Tag makeTag() {
 }
 
 // The JPEG with a segment put right after its start marker.
+// Writes a camera-like JPEG of w x h to `path` row by row, with an EXIF block of orientation 1,
+// so that only a progressive file's coefficients are ever held whole. `row(y, rgb)` fills the
+// R, G, B bytes of row y (rgb holds w * 3 bytes).
+template <class RowFn>
+bool writeJpegByRows(const std::string& path, int w, int h, int quality, bool progressive,
+                     RowFn row) {
+    jpeg_compress_struct cinfo{};
+    jpeg_error_mgr err{};
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        jpeg_destroy_compress(&cinfo);
+        return false;
+    }
+    jpeg_stdio_dest(&cinfo, file);
+    cinfo.image_width = static_cast<JDIMENSION>(w);
+    cinfo.image_height = static_cast<JDIMENSION>(h);
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, quality, TRUE);
+    if (progressive) jpeg_simple_progression(&cinfo);
+    jpeg_start_compress(&cinfo, TRUE);
+    const std::string exif = exifSegment({orientationTag(1)}).substr(4);
+    jpeg_write_marker(&cinfo, JPEG_APP0 + 1, reinterpret_cast<const JOCTET*>(exif.data()),
+                      static_cast<unsigned int>(exif.size()));
+    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(w) * 3);
+    for (int y = 0; y < h; ++y) {
+        row(y, rgb);
+        JSAMPROW rows[] = {rgb.data()};
+        jpeg_write_scanlines(&cinfo, rows, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    return std::fclose(file) == 0;
+}
+
 inline std::string withSegment(const std::string& jpeg, const std::string& segment) {
     return jpeg.substr(0, 2) + segment + jpeg.substr(2);
 }
