@@ -1,7 +1,9 @@
-// The game-state database on real files: the first run creates the file, table and row 1, a
-// later run inserts nothing, a state reads back as written, a dropped table comes back fresh,
-// a writer killed at any moment leaves the old state or the new one, and files that are no
-// use (not a database, read-only, a directory, an unwritable folder) are logged and passed by.
+// The game-state database on real files: the first run creates the file (owner-only), table
+// and row 1, a later run inserts nothing, a state reads back as written, a dropped or emptied
+// table comes back with row 1, a writer killed at any moment leaves the old state or the new
+// one, the state's size is bounded both ways, a damaged file is kept aside and replaced, and
+// what cannot be used (a directory, FIFO or link in its place, a locked file, a read-only
+// file or folder) is logged, left alone and passed by.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -13,7 +15,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -36,9 +41,31 @@ struct ProbeRun {
     std::string out;  // stdout and stderr together
 };
 
+// The probe as user nobody may run it: a copy in a folder of its own that anyone may enter,
+// since the build tree may sit in a folder that only its owner can (a clone in /root).
+// Empty when it cannot be made.
+std::string probeForAnyone() {
+    static const std::string path = [] {
+        std::string dir = (fs::temp_directory_path() / "cupidore-probe-XXXXXX").string();
+        if (!mkdtemp(dir.data())) return std::string();
+        std::error_code ec;
+        const fs::path copy = fs::path(dir) / "db_probe";
+        fs::copy_file(DB_PROBE, copy, ec);
+        const auto anyone = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                            fs::perms::others_read | fs::perms::others_exec;
+        if (!ec) fs::permissions(dir, anyone, ec);
+        if (!ec) fs::permissions(copy, anyone, ec);
+        return ec ? std::string() : copy.string();
+    }();
+    return path;
+}
+
 // Runs db_probe; as an ordinary user when the tests run as root, so that file permissions
-// count.
+// count. Status 91: the probe could not be run.
 ProbeRun runProbe(const fs::path& dataDir, const std::string& what, bool asUser = false) {
+    const bool dropUser = asUser && geteuid() == 0;
+    const std::string probe = dropUser ? probeForAnyone() : std::string(DB_PROBE);
+    if (probe.empty()) return {91, "no copy of the probe that user nobody may run"};
     int pipefd[2];
     if (pipe(pipefd) != 0) return {};
     const pid_t pid = fork();
@@ -46,10 +73,11 @@ ProbeRun runProbe(const fs::path& dataDir, const std::string& what, bool asUser 
         dup2(pipefd[1], 1);
         dup2(pipefd[1], 2);
         close(pipefd[0]);
-        if (asUser && geteuid() == 0) {
+        if (dropUser) {
             if (setgid(65534) != 0 || setuid(65534) != 0) _exit(90);
         }
-        execl(DB_PROBE, DB_PROBE, dataDir.c_str(), what.c_str(), static_cast<char*>(nullptr));
+        execl(probe.c_str(), probe.c_str(), dataDir.c_str(), what.c_str(),
+              static_cast<char*>(nullptr));
         _exit(91);
     }
     close(pipefd[1]);
@@ -107,6 +135,46 @@ void storeBlob(const fs::path& file, const std::string& blob) {
     sqlite3_close(db);
 }
 
+// Runs one statement on the file with SQLite itself.
+void execRaw(const fs::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+std::string readBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeBytes(const fs::path& file, const std::string& bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+unsigned modeOf(const fs::path& file) {
+    struct stat st {};
+    return ::stat(file.c_str(), &st) == 0 ? st.st_mode & 0777u : 0u;
+}
+
+// The names in the folder, sorted.
+std::set<std::string> namesIn(const fs::path& dir) {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+    return names;
+}
+
+// A state whose stored blob takes exactly `bytes` bytes (at least a few dozen).
+ChurnState stateOfSize(std::size_t bytes) {
+    ChurnState s;
+    s.entries = {std::string()};
+    const std::size_t bare = pf::RecordSerializer::write(s).size();
+    s.entries = {std::string(bytes - bare, 'x')};
+    return s;
+}
+
 class DbTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -128,6 +196,14 @@ protected:
         fs::remove_all(dir);
     }
     static DBConnectorModel& db() { return DBConnectorModel::instance(); }
+    // A file as a run leaves it, holding state `n` (about 20 KB: several pages).
+    void storeState(int n) {
+        db().init();
+        ChurnState::registerType();
+        ASSERT_TRUE(db().proxyData.connection);
+        db().updateGameState(ChurnState::make(n));
+        db().disconnect();
+    }
 
     fs::path dir, file;
 };
@@ -144,12 +220,58 @@ TEST_F(DbTest, FirstRunCreatesTheRowAndLaterRunsInsertNothing) {
     const auto state = pf::RecordSerializer::read(row.gamestate);
     ASSERT_TRUE(state);
     EXPECT_EQ(state->typeName(), "GameStateDataVO");
+    // The user's data, like the other data files: readable by its owner only.
+    EXPECT_EQ(modeOf(file), 0600u);
 
+    // A file an earlier build made readable by anyone is narrowed.
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                              fs::perms::others_read);
     const ProbeRun second = runProbe(dir, "init");
     ASSERT_EQ(second.status, 0) << second.out;
     EXPECT_EQ(readRows(file).rows, 1);
+    EXPECT_EQ(modeOf(file), 0600u);
     const ProbeRun read = runProbe(dir, "read");
     EXPECT_EQ(read.out, "GameStateDataVO -1\n");
+}
+
+TEST_F(DbTest, OnceRowOneIsGoneTheNextStartMakesRowOneAgainAndLaterStartsFindIt) {
+    ASSERT_EQ(runProbe(dir, "init").status, 0);
+    execRaw(file, "DELETE FROM application");
+    for (int start = 0; start < 5; ++start) ASSERT_EQ(runProbe(dir, "init").status, 0);
+    const RowOne row = readRows(file);
+    EXPECT_EQ(row.rows, 1);
+    EXPECT_EQ(row.id, 1);
+    storeState(3);
+    EXPECT_EQ(runProbe(dir, "read").out, "ChurnState 3\n");
+}
+
+TEST_F(DbTest, TheStoredStateIsBoundedOnWriteAndOnRead) {
+    const std::size_t max = DBConnectorModel::MAX_GAME_STATE_BYTES;
+    db().init();
+    ChurnState::registerType();
+    db().updateGameState(ChurnState::make(1));
+    // Up to the bound a state is stored and read back; past it nothing is stored.
+    db().updateGameState(stateOfSize(max));
+    const auto atBound = db().getGameState();
+    ASSERT_TRUE(atBound);
+    EXPECT_TRUE(atBound->sameAs(stateOfSize(max)));
+    db().updateGameState(ChurnState::make(2));
+    EXPECT_THROW(db().updateGameState(stateOfSize(max + 1)), DBError);
+    EXPECT_TRUE(pf::Log::contains("more than the " + std::to_string(max) + " that may be stored"));
+    const auto kept = db().getGameState();
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(kept->sameAs(ChurnState::make(2)));
+
+    // A larger blob that something else stored is not read, and its row still counts.
+    storeBlob(file, pf::RecordSerializer::write(stateOfSize(max + 1)));
+    pf::Log::clear();
+    EXPECT_TRUE(db().checkGameStateExist());
+    EXPECT_EQ(db().getGameState(), nullptr);
+    EXPECT_TRUE(pf::Log::contains("the stored game state is " + std::to_string(max + 1) +
+                                  " bytes, more than the " + std::to_string(max)));
+    db().disconnect();
+    db().init();
+    EXPECT_EQ(readRows(file).rows, 1);
 }
 
 TEST_F(DbTest, AnUpdatedStateReadsBackEqualInThisRunAndTheNext) {
@@ -269,32 +391,137 @@ TEST_F(DbTest, AWriterKilledAtAnyMomentLeavesTheOldStateOrTheNew) {
     std::printf("%d of 40 kills landed inside a transaction\n", hotJournals);
 }
 
-TEST_F(DbTest, AFileThatIsNotADatabaseIsLoggedAndRefused) {
-    {
-        std::ofstream out(file, std::ios::binary);
-        for (int i = 0; i < 200; ++i) out << "this is a text file, not a database. ";
-    }
-    db().init();
-    EXPECT_TRUE(pf::Log::contains(CONNECTION_ERROR));
-    EXPECT_FALSE(db().proxyData.connection);
-    pf::Log::clear();
+TEST_F(DbTest, ValidateDbTellsADatabaseFromAFileThatIsNot) {
+    writeBytes(file, std::string(2000, 'x'));
     EXPECT_FALSE(db().validateDb(file.string()));
     EXPECT_TRUE(pf::Log::contains("Cannot find database"));
-    // A real one passes.
     const fs::path good = dir / "good.db";
-    sqlite3* raw = nullptr;
-    sqlite3_open(good.c_str(), &raw);
-    sqlite3_exec(raw, "CREATE TABLE t (x)", nullptr, nullptr, nullptr);
-    sqlite3_close(raw);
+    execRaw(good, "CREATE TABLE t (x)");
     EXPECT_TRUE(db().validateDb(good.string()));
     EXPECT_FALSE(db().validateDb((dir / "missing.db").string()));
 }
 
-TEST_F(DbTest, ADirectoryInPlaceOfTheFileIsLoggedAndRefused) {
-    fs::create_directory(file);
-    db().init();
-    EXPECT_TRUE(pf::Log::contains(CONNECTION_ERROR));
-    EXPECT_FALSE(db().proxyData.connection);
+TEST_F(DbTest, ADamagedFileIsKeptAsideAndAFreshOneServesThisRunAndTheNext) {
+    const std::size_t page = 4096;
+    const auto zeroed = [](std::string bytes, std::size_t from, std::size_t n) {
+        bytes.replace(from, n, std::string(n, '\0'));
+        return bytes;
+    };
+    const struct {
+        const char* name;
+        std::function<std::string(const std::string&)> damage;
+    } cases[] = {
+        {"truncated", [&](const std::string& b) { return b.substr(0, b.size() / 2 + 1000); }},
+        {"random bytes",
+         [](const std::string& b) {
+             std::mt19937 rng(7);
+             std::string r(b.size(), '\0');
+             for (char& c : r) c = static_cast<char>(rng());
+             return r;
+         }},
+        {"text", [](const std::string&) { return std::string(8000, 't'); }},
+        {"zeroed header", [&](const std::string& b) { return zeroed(b, 0, 100); }},
+        {"page 2 zeroed", [&](const std::string& b) { return zeroed(b, page, page); }},
+        {"page 3 zeroed", [&](const std::string& b) { return zeroed(b, 2 * page, page); }},
+        {"another table",
+         [&](const std::string&) {
+             const fs::path other = dir / "other.db";
+             execRaw(other, "CREATE TABLE application (name TEXT, score INTEGER)");
+             execRaw(other, "INSERT INTO application VALUES ('a', 1)");
+             std::string bytes = readBytes(other);
+             fs::remove(other);
+             return bytes;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+        storeState(5);
+        const std::string damaged = c.damage(readBytes(file));
+        writeBytes(file, damaged);
+
+        pf::Log::clear();
+        db().init();
+        ASSERT_TRUE(db().proxyData.connection) << "no fresh file";
+        EXPECT_TRUE(pf::Log::contains(CONNECTION_ERROR));
+        EXPECT_TRUE(pf::Log::contains("kept as quenta.db.damaged-1, starting a fresh one"));
+        EXPECT_EQ(readBytes(dir / "quenta.db.damaged-1"), damaged);
+        ASSERT_TRUE(db().getGameState());
+        EXPECT_EQ(db().getGameState()->typeName(), "GameStateDataVO");
+        db().updateGameState(ChurnState::make(9));
+        db().disconnect();
+
+        // The next run finds the fresh file sound and what it stored.
+        const ProbeRun next = runProbe(dir, "read");
+        EXPECT_EQ(next.out, "ChurnState 9\n");
+        EXPECT_EQ(namesIn(dir), (std::set<std::string>{"quenta.db", "quenta.db.damaged-1"}));
+    }
+}
+
+TEST_F(DbTest, OnlyTheNewestDamagedFilesAreKept) {
+    for (int n = 1; n <= 5; ++n) {
+        SCOPED_TRACE(n);
+        writeBytes(file, "damaged " + std::to_string(n) + std::string(1000, '.'));
+        db().init();
+        ASSERT_TRUE(db().proxyData.connection);
+        db().disconnect();
+    }
+    EXPECT_EQ(namesIn(dir), (std::set<std::string>{"quenta.db", "quenta.db.damaged-3",
+                                                   "quenta.db.damaged-4", "quenta.db.damaged-5"}));
+    EXPECT_EQ(readBytes(dir / "quenta.db.damaged-3").substr(0, 9), "damaged 3");
+    EXPECT_EQ(readBytes(dir / "quenta.db.damaged-5").substr(0, 9), "damaged 5");
+    EXPECT_EQ(readRows(file).rows, 1);
+}
+
+TEST_F(DbTest, ADirectoryFifoOrLinkInPlaceOfTheFileIsLoggedAndLeftAlone) {
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        fs::file_type type;
+        const char* logged;
+    } cases[] = {
+        {"directory", [&] { fs::create_directory(file); }, fs::file_type::directory,
+         "quenta.db is a directory; left alone"},
+        {"FIFO", [&] { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); }, fs::file_type::fifo,
+         "quenta.db is a FIFO; left alone"},
+        {"link to a database",
+         [&] {
+             execRaw(dir / "elsewhere.db", "CREATE TABLE t (x)");
+             fs::create_symlink("elsewhere.db", file);
+         },
+         fs::file_type::symlink, "quenta.db is a link; left alone"},
+        {"dangling link", [&] { fs::create_symlink("nowhere.db", file); }, fs::file_type::symlink,
+         "quenta.db is a link; left alone"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+        c.make();
+        const auto before = namesIn(dir);
+        pf::Log::clear();
+        db().init();
+        EXPECT_FALSE(db().proxyData.connection);
+        EXPECT_TRUE(pf::Log::contains(CONNECTION_ERROR));
+        EXPECT_TRUE(pf::Log::contains(c.logged));
+        EXPECT_EQ(fs::symlink_status(file).type(), c.type);
+        EXPECT_EQ(namesIn(dir), before);
+    }
+}
+
+TEST_F(DbTest, AFileLockedByAnotherProgramIsLeftAloneAndTheNextRunUsesIt) {
+    storeState(5);
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const ProbeRun locked = runProbe(dir, "read");
+    sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    EXPECT_EQ(locked.status, 3) << locked.out;  // ran on without a connection
+    EXPECT_NE(locked.out.find(CONNECTION_ERROR), std::string::npos) << locked.out;
+    EXPECT_NE(locked.out.find("quenta.db is locked by another program"), std::string::npos)
+        << locked.out;
+    EXPECT_EQ(namesIn(dir), (std::set<std::string>{"quenta.db"}));
+    EXPECT_EQ(runProbe(dir, "read").out, "ChurnState 5\n");
 }
 
 TEST_F(DbTest, AReadOnlyFileOrFolderIsLoggedAndTheProgramGoesOn) {
@@ -302,6 +529,7 @@ TEST_F(DbTest, AReadOnlyFileOrFolderIsLoggedAndTheProgramGoesOn) {
     ASSERT_EQ(runProbe(dir, "init").status, 0);
     fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     ProbeRun run = runProbe(dir, "init", true);
+    if (run.status == 91) GTEST_SKIP() << "user nobody cannot run db_probe here: " << run.out;
     EXPECT_EQ(run.status, 3) << run.out;  // ran on without a connection
     EXPECT_NE(run.out.find(CONNECTION_ERROR), std::string::npos) << run.out;
 
