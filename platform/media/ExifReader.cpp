@@ -118,6 +118,10 @@ std::optional<ExifIfdSet> ExifReader::parse(std::string_view fileBytes) {
     return set;
 }
 
+bool ExifReader::hasJpegSignature(std::string_view b) {
+    return b.size() >= 3 && at(b, 0) == 0xFF && at(b, 1) == 0xD8 && at(b, 2) == 0xFF;
+}
+
 void ExifReader::load(const std::string& fileUrl, std::function<void()> done) {
     const std::uint64_t generation = ++_state->generation;
     _state->loading = true;
@@ -126,13 +130,18 @@ void ExifReader::load(const std::string& fileUrl, std::function<void()> done) {
     auto token = MainThreadQueue::instance().beginWork();
     std::thread([fileUrl, weak, generation, token = std::move(token)]() mutable {
         auto result = std::make_shared<std::optional<ExifIfdSet>>();
-        if (auto bytes = MediaItem::readFile(fileUrl, MAX_FILE_BYTES)) *result = parse(*bytes);
+        std::optional<bool> signature;
+        if (auto bytes = MediaItem::readFile(fileUrl, MAX_FILE_BYTES)) {
+            *result = parse(*bytes);
+            signature = hasJpegSignature(*bytes);
+        }
         MainThreadQueue::instance().post(
-            [weak, generation, result] {
+            [weak, generation, result, signature] {
                 auto state = weak.lock();
                 if (!state || state->generation != generation) return;
                 state->loading = false;
                 state->reader->_ifds = std::move(*result);
+                state->reader->_jpegSignature = signature;
                 // Taken out first: the callback may start another reading or drop this reader.
                 auto done = std::move(state->done);
                 state->done = nullptr;

@@ -567,11 +567,39 @@ TEST(PictureIntakeTest, ReductionFitsTheSlotBoxWholeWithProportionsKept) {
     }
 }
 
-TEST(PictureIntakeTest, OnlyALowercaseJpgTypeIsTurned) {
-    EXPECT_TRUE(PictureIntake::isJpgType(".jpg"));
-    EXPECT_TRUE(PictureIntake::isJpgType("jpg"));
-    EXPECT_FALSE(PictureIntake::isJpgType(".JPG"));
-    EXPECT_FALSE(PictureIntake::isJpgType(".jpeg"));
-    EXPECT_FALSE(PictureIntake::isJpgType(".png"));
-    EXPECT_FALSE(PictureIntake::isJpgType(""));
+TEST(PictureIntakeTest, AJpegIsToldByItsFirstBytesElseByItsTypeInAnyCase) {
+    const std::optional<bool> unread;
+    const struct {
+        std::optional<bool> signature;
+        const char* type;
+        bool jpeg;
+    } cases[] = {
+        // The first bytes decide whatever the type says.
+        {true, ".png", true},
+        {true, "", true},
+        {false, ".jpg", false},
+        {false, ".JPG", false},
+        {true, ".JPG", true},
+        // Unread: the type, in any case, with or without its dot.
+        {unread, ".jpg", true},
+        {unread, "jpg", true},
+        {unread, ".JPG", true},
+        {unread, ".jpeg", true},
+        {unread, ".Jpeg", true},
+        {unread, ".jpe", true},
+        {unread, ".JFIF", true},
+        {unread, ".png", false},
+        {unread, "", false},
+        {unread, ".", false},
+        {unread, ".jpgx", false},
+        {unread, ".png.jpg.x", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PictureIntake::isJpeg(c.signature, c.type), c.jpeg)
+            << (c.signature ? (*c.signature ? "signature " : "no signature ") : "unread ")
+            << c.type;
+    }
+    EXPECT_TRUE(pf::ExifReader::hasJpegSignature("\xFF\xD8\xFF\xE1"));
+    EXPECT_FALSE(pf::ExifReader::hasJpegSignature("\xFF\xD8"));
+    EXPECT_FALSE(pf::ExifReader::hasJpegSignature("\x89PNG\r\n"));
 }

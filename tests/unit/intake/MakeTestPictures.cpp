@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
         write(dir, "no-orientation.jpg", tp::withSegment(plain, tp::exifSegment({tp::makeTag()})));
     // No EXIF block at all: refused.
     ok &= write(dir, "no-exif.jpg", plain);
-    // Types that do not read "jpg": never turned, never refused.
+    // The bytes of orientation-6.jpg under the names phones and other programs give them.
     ok &= write(dir, "upper-case.JPG", tp::withSegment(sideways, six));
     ok &= write(dir, "spelled.jpeg", tp::withSegment(sideways, six));
     // Smaller than the slot: enlarged. So thin that it would be under a pixel: ignored.

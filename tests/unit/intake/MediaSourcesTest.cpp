@@ -195,7 +195,7 @@ TEST_F(MediaSources, AGalleryPickIsReadDecodedTurnedAndReducedInOrder) {
     EXPECT_EQ(lines, expected);
 }
 
-TEST_F(MediaSources, OnlyLowercaseJpgFilesAreTurnedOrRefused) {
+TEST_F(MediaSources, JpegFilesAreTurnedOrRefusedWhateverTheirTypeIsCalled) {
     // A JPEG whose EXIF gives no IFD set, or a picture over the size caps, is refused; a file
     // that cannot be read or decoded gives nothing at all, without a message.
     enum class Outcome { Picture, Refused, Nothing };
@@ -205,8 +205,8 @@ TEST_F(MediaSources, OnlyLowercaseJpgFilesAreTurnedOrRefused) {
         int width = 0, height = 0;  // of the reduced picture
     };
     for (const Case& c :
-         std::vector<Case>{{"upper-case.JPG", Outcome::Picture, 220, 165},  // stored sideways
-                           {"spelled.jpeg", Outcome::Picture, 220, 165},
+         std::vector<Case>{{"upper-case.JPG", Outcome::Picture, 195, 260},  // turned upright
+                           {"spelled.jpeg", Outcome::Picture, 195, 260},
                            {"no-orientation.jpg", Outcome::Picture, 195, 260},
                            {"picture.png", Outcome::Picture, 220, 165},
                            {"small.jpg", Outcome::Picture, 195, 260},

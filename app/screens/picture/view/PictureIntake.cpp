@@ -1,5 +1,6 @@
 #include "app/screens/picture/view/PictureIntake.hpp"
 
+#include <cctype>
 #include <cmath>
 
 #include "app/ExifUtils.hpp"
@@ -17,8 +18,14 @@ PictureIntake::PictureIntake(double slotWidth, double slotHeight,
 
 PictureIntake::~PictureIntake() = default;
 
-bool PictureIntake::isJpgType(const std::string& type) {
-    return type.find("jpg") != std::string::npos;
+bool PictureIntake::isJpegType(const std::string& type) {
+    std::string t = !type.empty() && type.front() == '.' ? type.substr(1) : type;
+    for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return t == "jpg" || t == "jpeg" || t == "jpe" || t == "jfif";
+}
+
+bool PictureIntake::isJpeg(std::optional<bool> signature, const std::string& type) {
+    return signature ? *signature : isJpegType(type);
 }
 
 pf::Raster PictureIntake::reduceToFit(const pf::Raster& picture, double boxWidth,
@@ -109,7 +116,9 @@ void PictureIntake::onExifRead(int slot) {
     auto it = _jobs.find(slot);
     if (it == _jobs.end()) return;
     Job& job = it->second;
-    const Plan p = plan(job.item.type, job.reader->ifds(), _slotWidth, _slotHeight);
+    const Plan p = plan(job.item.type, job.reader->jpegSignature(), job.reader->ifds(), _slotWidth,
+                        _slotHeight);
+    job.refused = p.refused;
     // Runs on the decoder's worker, with a copy of the plan.
     job.decoder->load(
         job.item, p.options, [p](pf::PictureDecoder::Result decoded) { return p.reduce(decoded); },
@@ -122,10 +131,11 @@ void PictureIntake::onExifRead(int slot) {
         });
 }
 
-PictureIntake::Plan PictureIntake::plan(const std::string& type, std::optional<pf::ExifIfdSet> ifds,
-                                        double slotWidth, double slotHeight) {
+PictureIntake::Plan PictureIntake::plan(const std::string& type, std::optional<bool> jpegSignature,
+                                        std::optional<pf::ExifIfdSet> ifds, double slotWidth,
+                                        double slotHeight) {
     Plan p;
-    p.jpg = isJpgType(type);
+    p.jpg = isJpeg(jpegSignature, type);
     p.refused = p.jpg && ExifUtils::getEyeOrientedAngle(ifds) == ExifUtils::UNREADABLE_ANGLE;
     const std::uint32_t o = p.jpg ? ExifUtils::orientation(ifds) : 0;
     p.quarterTurn = o == ExifUtils::PORTRAIT || o == ExifUtils::PORTRAIT_REVERSE;
@@ -157,8 +167,7 @@ void PictureIntake::onDecoded(int slot, const std::shared_ptr<const pf::Raster>&
             job.item.type);
     const auto at = job.item.type.find("jpg");
     pf::log(at == std::string::npos ? "-1" : std::to_string(at));
-    if (isJpgType(job.item.type) &&
-        ExifUtils::getEyeOrientedAngle(job.reader->ifds()) == ExifUtils::UNREADABLE_ANGLE) {
+    if (job.refused) {
         if (onRefused) onRefused();
         return;
     }

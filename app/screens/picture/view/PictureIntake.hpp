@@ -1,6 +1,6 @@
 // How a picture gets into a slot of the palm or photo test: a capture with the camera or a
 // pick from the gallery, the file's EXIF data read, the picture decoded (at a DCT scale that
-// still covers the slot), a file typed "jpg" turned upright by its orientation, and the
+// still covers the slot), a JPEG file turned upright by its orientation, and the
 // picture reduced to fit the slot picture's box. The pixel work happens off the main thread;
 // the outcome comes back on it.
 #pragma once
@@ -31,7 +31,7 @@ public:
 
     // The reduced picture of a finished intake, for the slot it was started for.
     std::function<void(int slot, std::shared_ptr<const pf::Raster>)> onPicture;
-    // A picture that cannot be taken: a "jpg" file without usable EXIF data, or a picture
+    // A picture that cannot be taken: a JPEG file without usable EXIF data, or a picture
     // over the size caps. A file that cannot be read or decoded gives neither.
     std::function<void()> onRefused;
 
@@ -51,12 +51,17 @@ public:
     // a DCT scale): the size follows from w × h, whatever the scale.
     static pf::Raster reduceToFit(const pf::Raster& decoded, double scale, int w, int h,
                                   double boxWidth, double boxHeight);
-    // Whether the file type calls for turning (and may refuse): it holds the lowercase "jpg".
-    static bool isJpgType(const std::string& type);
+    // Whether a file type names a JPEG: jpg, jpeg, jpe or jfif in any case, with or without
+    // its leading dot.
+    static bool isJpegType(const std::string& type);
+    // Whether a file is a JPEG, which is turned (and may be refused): told by its first bytes
+    // (`signature`, nothing when they could not be read), failing that by its type. Phones
+    // name their photos ".JPG", and many files are ".jpeg".
+    static bool isJpeg(std::optional<bool> signature, const std::string& type);
 
-    // What the intake makes of a file once its EXIF data is read: whether it is refused (typed
-    // "jpg" without a readable orientation), the box its decode must still cover (in the
-    // file's own orientation), and, on the decoder's worker, the reduced upright picture.
+    // What the intake makes of a file once its EXIF data is read: whether it is refused (a
+    // JPEG without a readable orientation), the box its decode must still cover (in the file's
+    // own orientation), and, on the decoder's worker, the reduced upright picture.
     struct Plan {
         bool jpg = false, refused = false, quarterTurn = false;
         std::optional<pf::ExifIfdSet> ifds;
@@ -67,8 +72,8 @@ public:
         // Empty when refused or under a pixel.
         pf::Raster reduce(const pf::PictureDecoder::Result& decoded) const;
     };
-    static Plan plan(const std::string& type, std::optional<pf::ExifIfdSet> ifds, double slotWidth,
-                     double slotHeight);
+    static Plan plan(const std::string& type, std::optional<bool> jpegSignature,
+                     std::optional<pf::ExifIfdSet> ifds, double slotWidth, double slotHeight);
 
     // For tests: the item of the last capture or pick, and whether a reading or decoding is
     // under way.
@@ -81,6 +86,7 @@ private:
         pf::MediaItem item;
         std::unique_ptr<pf::ExifReader> reader;
         std::unique_ptr<pf::PictureDecoder> decoder;
+        bool refused = false;  // a JPEG without a readable orientation
     };
 
     void start(int slot, const pf::MediaItem& item);
