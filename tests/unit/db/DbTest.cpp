@@ -542,6 +542,17 @@ TEST_F(DbTest, AReadOnlyFileOrFolderIsLoggedAndTheProgramGoesOn) {
     EXPECT_EQ(run.status, 3) << run.out;
     EXPECT_NE(run.out.find(CONNECTION_ERROR), std::string::npos) << run.out;
     EXPECT_FALSE(fs::exists(file));
+
+    // A damaged file in that folder cannot be moved aside: it stays, and the program goes on.
+    if (geteuid() != 0) fs::permissions(dir, fs::perms::owner_all);
+    writeBytes(file, std::string(3000, 'x'));
+    fs::permissions(file, fs::perms::all);
+    if (geteuid() != 0) fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+    run = runProbe(dir, "init", true);
+    EXPECT_EQ(run.status, 3) << run.out;
+    EXPECT_NE(run.out.find("cannot move quenta.db aside"), std::string::npos) << run.out;
+    EXPECT_EQ(readBytes(file), std::string(3000, 'x'));
+    EXPECT_EQ(namesIn(dir), (std::set<std::string>{"quenta.db"}));
 }
 
 }  // namespace
