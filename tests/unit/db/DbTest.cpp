@@ -42,22 +42,32 @@ struct ProbeRun {
 };
 
 // The probe as user nobody may run it: a copy in a folder of its own that anyone may enter,
-// since the build tree may sit in a folder that only its owner can (a clone in /root).
-// Empty when it cannot be made.
+// since the build tree may sit in a folder that only its owner can (a clone in /root). Made
+// once, removed at exit; empty when it cannot be made.
 std::string probeForAnyone() {
-    static const std::string path = [] {
-        std::string dir = (fs::temp_directory_path() / "cupidore-probe-XXXXXX").string();
-        if (!mkdtemp(dir.data())) return std::string();
-        std::error_code ec;
-        const fs::path copy = fs::path(dir) / "db_probe";
-        fs::copy_file(DB_PROBE, copy, ec);
-        const auto anyone = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                            fs::perms::others_read | fs::perms::others_exec;
-        if (!ec) fs::permissions(dir, anyone, ec);
-        if (!ec) fs::permissions(copy, anyone, ec);
-        return ec ? std::string() : copy.string();
-    }();
-    return path;
+    struct Copy {
+        std::string dir, path;
+        Copy() {
+            std::string made = (fs::temp_directory_path() / "cupidore-probe-XXXXXX").string();
+            if (!mkdtemp(made.data())) return;
+            dir = made;
+            std::error_code ec;
+            const fs::path copy = fs::path(dir) / "db_probe";
+            fs::copy_file(DB_PROBE, copy, ec);
+            const auto anyone = fs::perms::owner_all | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read |
+                                fs::perms::others_exec;
+            if (!ec) fs::permissions(dir, anyone, ec);
+            if (!ec) fs::permissions(copy, anyone, ec);
+            if (!ec) path = copy.string();
+        }
+        ~Copy() {
+            std::error_code ec;
+            if (!dir.empty()) fs::remove_all(dir, ec);
+        }
+    };
+    static const Copy copy;
+    return copy.path;
 }
 
 // Runs db_probe; as an ordinary user when the tests run as root, so that file permissions
