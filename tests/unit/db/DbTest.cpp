@@ -468,6 +468,17 @@ TEST_F(DbTest, ADamagedFileIsKeptAsideAndAFreshOneServesThisRunAndTheNext) {
     }
 }
 
+TEST_F(DbTest, ATableWithColumnsAddedByALaterVersionIsUsedAsItIs) {
+    storeState(4);
+    execRaw(file, "ALTER TABLE application ADD COLUMN lastPlayed TEXT");
+    db().init();
+    ASSERT_TRUE(db().proxyData.connection);
+    const auto state = db().getGameState();
+    ASSERT_TRUE(state);
+    EXPECT_TRUE(state->sameAs(ChurnState::make(4)));
+    EXPECT_EQ(namesIn(dir), (std::set<std::string>{"quenta.db"}));
+}
+
 TEST_F(DbTest, OnlyTheNewestDamagedFilesAreKept) {
     for (int n = 1; n <= 5; ++n) {
         SCOPED_TRACE(n);
