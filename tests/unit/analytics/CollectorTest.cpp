@@ -177,11 +177,11 @@ TEST_F(CollectorTest, ASlowCollectorHoldsNoFrameAndTheBacklogGoesInBatchesWithin
 
     collector.setHang(false);
     ASSERT_TRUE(runUntil([&] { return idle() && collector.values("cd").size() >= 45; }));
-    // The first hit counts twice if its hanging request reached the collector before it gave up.
+    // The hanging request reached the collector, so its hit waited for a full answer and then
+    // went once more; every other hit arrived once, in order.
     Names received = collector.values("cd");
-    ASSERT_EQ(received.front(), names.front());
-    received.erase(received.begin());
-    if (received.front() == names.front()) received.erase(received.begin());
+    EXPECT_EQ(std::count(received.begin(), received.end(), names.front()), 2);
+    received.erase(std::remove(received.begin(), received.end(), names.front()), received.end());
     EXPECT_EQ(received, Names(names.begin() + 1, names.end()));
     for (const auto& request : collector.requests()) {
         std::size_t lines = 1 + static_cast<std::size_t>(

@@ -14,8 +14,8 @@
 #include "platform/sdk/analytics/AnalyticsClientId.hpp"
 #include "platform/sdk/analytics/GoogleAnalyticsSdk.hpp"
 #include "platform/sdk/rate/RatePrompt.hpp"
-#include "tests/support/TempDir.hpp"
 #include "tests/support/AppHarness.hpp"
+#include "tests/support/TempDir.hpp"
 
 namespace fs = std::filesystem;
 
@@ -91,7 +91,7 @@ TEST_P(DataFolder, IsRepairedOnceWithALogLine) {
     for (const auto& entry : fs::directory_iterator(data.path())) {
         const std::string name = entry.path().filename().string();
         EXPECT_TRUE(name == kRate || name == kClientId || name == ".rate-prompt.json.keep" ||
-                    name == pf::GoogleAnalyticsSdk::QUEUE_FILE)
+                    name == pf::GoogleAnalyticsSdk::QUEUE_FILE || name == pf::Files::LOCK_FILE)
             << "left: " << name;
     }
 }
