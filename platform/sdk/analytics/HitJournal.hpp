@@ -39,8 +39,7 @@ public:
     };
 
     // `maxPayloadBytes`: the largest payload taken; `limit`: the most hits kept (the newest).
-    static Contents parse(const std::string& text, std::size_t maxPayloadBytes,
-                          std::size_t limit);
+    static Contents parse(const std::string& text, std::size_t maxPayloadBytes, std::size_t limit);
 
     static std::string header() { return MARK + "\n"; }
     static std::string added(const QueuedHit& hit);

@@ -338,8 +338,8 @@ void HitSender::trySend() {
         http.totalTimeout = std::min(http.totalTimeout, left);
     }
     // Hits whose answer was lost wait until the collector has answered in full again.
-    std::vector<QueuedHit> batch = _hits.takeBatch(_options.maxBatchHits, _options.maxBatchBytes,
-                                                   kQueueTimeBytes, _answered);
+    std::vector<QueuedHit> batch =
+        _hits.takeBatch(_options.maxBatchHits, _options.maxBatchBytes, kQueueTimeBytes, _answered);
     if (batch.empty()) return;
     std::string body = batchBody(batch, now);
     http.maxResponseBytes = 64 * 1024;

@@ -16,9 +16,9 @@
 #include "app/services/core/analytics/AnalyticsManager.hpp"
 #include "platform/mvc/Context.hpp"
 #include "platform/sdk/analytics/GoogleAnalyticsSdk.hpp"
+#include "tests/support/AppHarness.hpp"
 #include "tests/support/TempDir.hpp"
 #include "tests/unit/analytics/CollectorServer.hpp"
-#include "tests/support/AppHarness.hpp"
 
 namespace {
 
