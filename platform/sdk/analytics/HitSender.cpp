@@ -355,7 +355,9 @@ void HitSender::trySend() {
 }
 
 void HitSender::finished(const HttpResult& result, std::size_t count) {
-    if (result.ok) {
+    const long status = result.status;
+    // A success status says the collector took them, even should the rest of its answer be cut.
+    if (result.ok || (status >= 200 && status < 300)) {
         _hits.settle();
         _answered = true;
         _nextDelay = _options.firstRetryDelay;
@@ -363,7 +365,6 @@ void HitSender::finished(const HttpResult& result, std::size_t count) {
         trySend();
         return;
     }
-    const long status = result.status;
     const bool worthRetrying = status == 0 || status >= 500 || status == 408 || status == 429;
     if (!worthRetrying) {
         // The collector understood and refused them: sending them again would change nothing.
