@@ -159,7 +159,9 @@ TEST_F(DataFolderRuns, RunsKilledAtRandomMomentsLoseNoHit) {
     ASSERT_GT(made, 0);
     const int kept = static_cast<int>(deliverKept().size());
     std::printf("%d runs killed, %d hits made, %d kept\n", kills, made, kept);
-    EXPECT_EQ(kept, made) << "over " << kills << " kills";
+    EXPECT_GE(kept, made) << "over " << kills << " kills";
+    // A kill between a hit and its log line leaves one kept hit that no line counts.
+    EXPECT_LE(kept, made + kills);
 }
 
 }  // namespace
