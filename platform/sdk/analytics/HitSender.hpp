@@ -47,8 +47,9 @@ struct HitSenderOptions {
     std::chrono::milliseconds maxQueueTime{4 * 60 * 60 * 1000};
     // The data-folder file that keeps the queue between runs; empty keeps nothing.
     std::string storeFile;
-    // Seconds between two flushes of the journal to the disk while hits are appended.
-    double syncInterval = 2;
+    // Seconds between two flushes of the journal to the disk while hits are appended: a
+    // kill of the app loses nothing appended, a power cut at most what came in this time.
+    double syncInterval = 5;
     // After a failed write of the journal (a full disk), seconds before the next try; doubled
     // after each failure up to maxWriteRetryDelay.
     double firstWriteRetryDelay = 1;

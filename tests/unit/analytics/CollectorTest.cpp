@@ -39,9 +39,9 @@ protected:
     bool idle() { return sender().waiting() == 0 && sender().inFlight() == 0; }
     static int logged(const std::string& text) {
         const auto& lines = pf::Log::lines();
-        return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
-            return l.find(text) != std::string::npos;
-        }));
+        return static_cast<int>(
+            std::count_if(lines.begin(), lines.end(),
+                          [&](const std::string& l) { return l.find(text) != std::string::npos; }));
     }
     // An encoded event hit of exactly `bytes`, its label starting with `tag`.
     static std::string hitOfSize(std::size_t bytes, const std::string& tag) {
@@ -327,7 +327,8 @@ TEST_F(CollectorTest, AtTheSizeLimitTheQueueTimeCountsAndTwoLargestHitsNeverShar
     // 8192 + a line break + 8192 is past the batch's 16 KiB: one request each.
     EXPECT_EQ(collector.requestCount(), 2u);
     Names labels;
-    for (const std::string& label : collector.values("el")) labels.push_back(label.substr(0, label.find('x')));
+    for (const std::string& label : collector.values("el"))
+        labels.push_back(label.substr(0, label.find('x')));
     EXPECT_EQ(labels, sent);
     for (const auto& request : collector.requests()) {
         EXPECT_LE(request.body.size(), 16u * 1024);

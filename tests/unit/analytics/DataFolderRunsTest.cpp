@@ -1,15 +1,15 @@
 // Runs of the real program on one user data folder, as separate processes: two launches at
 // once, and runs killed at random moments. Neither may lose a hit or a launch count.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -53,22 +53,15 @@ protected:
     pid_t start(const std::string& name, const std::string& script, const std::string& collector) {
         const fs::path scriptFile = work.path() / (name + ".script");
         std::ofstream(scriptFile) << script;
-        const std::vector<std::string> args = {program(),
-                                               "--headless",
-                                               "--size",
-                                               "540x960",
-                                               "--seed",
-                                               "7",
-                                               "--script",
-                                               scriptFile.string(),
-                                               "--data",
-                                               data.string(),
-                                               "--config-url",
-                                               "http://127.0.0.1:9/quentaConfig.json",
-                                               "--analytics-url",
-                                               collector,
-                                               "--log",
-                                               logOf(name).string()};
+        const std::vector<std::string> args = {
+            program(),         "--headless",
+            "--size",          "540x960",
+            "--seed",          "7",
+            "--script",        scriptFile.string(),
+            "--data",          data.string(),
+            "--config-url",    "http://127.0.0.1:9/quentaConfig.json",
+            "--analytics-url", collector,
+            "--log",           logOf(name).string()};
         const pid_t pid = fork();
         if (pid == 0) {
             std::vector<char*> argv;

@@ -135,7 +135,7 @@ TEST_F(ScreenViews, HitsGoOutWhileTheAppIsInTheBackground) {
 struct KeptFile {
     const char* what;
     std::string text;
-    Names sent;          // the screen names that reach the collector, in order
+    Names sent;           // the screen names that reach the collector, in order
     std::size_t skipped;  // lines said to be corrupt
 };
 
@@ -157,21 +157,19 @@ TEST_F(ScreenViews, KeptHitsAreReadWithoutTrustingTheFile) {
          {"A", "B"},
          1},
         {"the earlier format at the size limit: 8176 bytes go, 8177 do not",
-         now + " " + keptHit("Edge", 8176) + "\n" + now + " " + keptHit("Over", 8177) + "\n" +
-             now + " " + keptHit("C"),
+         now + " " + keptHit("Edge", 8176) + "\n" + now + " " + keptHit("Over", 8177) + "\n" + now +
+             " " + keptHit("C"),
          {"Edge", "C"},
          1},
         {"a journal with settled hits, a lost answer and an append cut short",
          mark + "+ 1 " + now + " " + keptHit("Gone") + "\n+ 2 " + now + " " + keptHit("D") +
-             "\n+ 3 " + now + " " + keptHit("E") + "\n- 1\n~ 3\n+ 4 " + now + " " +
-             keptHit("Torn"),
+             "\n+ 3 " + now + " " + keptHit("E") + "\n- 1\n~ 3\n+ 4 " + now + " " + keptHit("Torn"),
          {"D", "E"},
          1},
         {"a journal with numbers out of range, a repeated sequence number and a bad payload",
          mark + "+ 5 " + now + " " + keptHit("F") + "\n+ 5 " + now + " " + keptHit("Again") +
              "\n+ 99999999999999999999 " + now + " " + keptHit("Huge") + "\n+ 6 " + now +
-             " v=1&cd=two words\n- 18446744073709551616\n+ 7 " + now + " " + keptHit("G") +
-             "\n",
+             " v=1&cd=two words\n- 18446744073709551616\n+ 7 " + now + " " + keptHit("G") + "\n",
          {"F", "G"},
          4},
     };
