@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(read.hits.size() <= kLimit);
     std::uint64_t last = 0;
     for (const pf::QueuedHit& hit : read.hits) {
-        require(hit.seq > last && hit.seq <= read.lastSeq);
+        require(hit.seq > last && hit.seq <= read.lastSeq && hit.seq <= pf::HitJournal::MAX_SEQ);
         last = hit.seq;
         require(hit.payload.size() <= kMaxPayload && pf::HitJournal::isEncodedPayload(hit.payload));
         const auto millis =

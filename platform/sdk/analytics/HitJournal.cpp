@@ -53,7 +53,7 @@ std::optional<std::vector<std::uint64_t>> seqList(std::string_view rest) {
     std::vector<std::uint64_t> seqs;
     while (true) {
         const std::size_t blank = rest.find(' ');
-        const auto seq = number(rest.substr(0, blank), UINT64_MAX - 1);
+        const auto seq = number(rest.substr(0, blank), HitJournal::MAX_SEQ);
         if (!seq || *seq == 0) return std::nullopt;
         seqs.push_back(*seq);
         if (blank == std::string_view::npos) break;
@@ -123,7 +123,7 @@ HitJournal::Contents HitJournal::parse(const std::string& text, std::size_t maxP
             if (kind == '+') {
                 std::string_view seqText, millis;
                 if (nextField(line, seqText) && nextField(line, millis)) {
-                    const auto seq = number(seqText, UINT64_MAX - 1);
+                    const auto seq = number(seqText, MAX_SEQ);
                     auto hit = hitOf(millis, line, maxPayloadBytes);
                     // Sequence numbers only grow: an older or repeated one is not ours.
                     if (seq && *seq > out.lastSeq && hit) {

@@ -29,6 +29,9 @@ public:
     // Queue times past this (the year 2100) are taken as corrupt: the clock's arithmetic on
     // them must not overflow.
     static constexpr std::int64_t MAX_QUEUED_MILLIS = 4'102'444'800'000;
+    // Sequence numbers past this are taken as corrupt, so that counting on from the last one
+    // read can never wrap (at a hit a second it is thirty million years away).
+    static constexpr std::uint64_t MAX_SEQ = 1'000'000'000'000'000;
 
     struct Contents {
         std::vector<QueuedHit> hits;  // oldest first, at most `limit`

@@ -169,9 +169,10 @@ TEST_F(ScreenViews, KeptHitsAreReadWithoutTrustingTheFile) {
         {"a journal with numbers out of range, a repeated sequence number and a bad payload",
          mark + "+ 5 " + now + " " + keptHit("F") + "\n+ 5 " + now + " " + keptHit("Again") +
              "\n+ 99999999999999999999 " + now + " " + keptHit("Huge") + "\n+ 6 " + now +
-             " v=1&cd=two words\n- 18446744073709551616\n+ 7 " + now + " " + keptHit("G") + "\n",
+             " v=1&cd=two words\n- 18446744073709551616\n+ 1000000000000001 " + now + " " +
+             keptHit("PastTheBound") + "\n+ 7 " + now + " " + keptHit("G") + "\n",
          {"F", "G"},
-         4},
+         5},
     };
     for (const KeptFile& c : cases) {
         SCOPED_TRACE(c.what);
