@@ -278,10 +278,10 @@ TEST_F(CollectorTest, ACollectorThatCutsItsAnswersGetsEachHitOnceAndTheRestWhenI
 }
 
 TEST_F(CollectorTest, ACollectorThatAnswersAfterTheRequestGaveUpGetsEachHitOnce) {
-    // Its answers come 1.2 s after each request, which gives up after 0.8 s.
-    quickRetries(500, std::chrono::milliseconds(800));
+    // Its answers come 1.5 s after each request, which gives up after 0.7 s.
+    quickRetries(500, std::chrono::milliseconds(700));
     CollectorServer collector;
-    collector.setDelay(1200);
+    collector.setDelay(1500);
     makeHitsWhileAnswersAreLost(collector);
 }
 
