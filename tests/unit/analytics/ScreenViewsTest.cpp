@@ -95,8 +95,13 @@ TEST_F(ScreenViews, AtTheEndWaitingHitsGetOneTryAndWhatIsStillOutIsKept) {
     CollectorServer collector;
     collector.setStatus(503);
     run(collector);
+    // A retry pause of exactly two seconds, without jitter, which the script relies on.
+    pf::HitSenderOptions options;
+    options.retryJitter = 0;
+    pf::GoogleAnalyticsSdk::instance().setSenderOptions(options);
     // The collector fails the first hit: the others wait for a retry two seconds on.
     ASSERT_EQ(app->script("settle\ntap nameBtn\nwait 1.2\nsettle\ntap backBtnTf\nwait 0.2\n"), 0);
+    ASSERT_EQ(pf::GoogleAnalyticsSdk::instance().sender()->options().retryJitter, 0.0);
     ASSERT_TRUE(pf::GoogleAnalyticsSdk::instance().sender()->retryPending());
     collector.setStatus(200);
     app.reset();
