@@ -187,6 +187,11 @@ int main(int argc, char** argv) {
     }
     pf::Files::setInstallDir(assets);
     if (!opt.data.empty()) pf::Files::setDataDir(opt.data);
+    // One run at a time keeps its data in the folder. A second run waits for the first to
+    // end rather than running without its counts and queued hits, which would then be lost:
+    // a second launch on one folder is rare (a phone never makes one), and losing nothing
+    // is worth the wait.
+    pf::Files::lockDataDir(true);
     // On the desktop the gallery hands out this picture, or the pictures of this folder in turn.
     if (!opt.gallery.empty()) pf::Gallery::setDesktopSource(opt.gallery);
     if (!opt.configUrl.empty()) QuentaConfig::JSON_INTERNET_URL = opt.configUrl;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <unordered_map>
 
@@ -35,7 +37,63 @@ struct Settings {
     std::optional<std::string> dataDir;
     // Checked once per folder: created if missing, and a file written and removed in it.
     enum class DataState { Unchecked, Writable, Unusable } dataState = DataState::Unchecked;
+    // The open lock file of the data folder while this process holds its lock.
+    int lockFd = -1;
+    bool lockChecked = false;
 };
+
+// Files whose last write failed: the failure was logged, the next ones are not.
+struct WriteFailures {
+    std::mutex mutex;
+    std::set<std::string> failing;
+};
+
+WriteFailures& writeFailures() {
+    static auto* failures = new WriteFailures();
+    return *failures;
+}
+
+void writeFailed(const std::string& name, const std::string& why) {
+    auto& f = writeFailures();
+    std::lock_guard lock(f.mutex);
+    if (f.failing.insert(name).second) {
+        log("Files: cannot write " + name + ": " + why +
+            " (said once; the next tries are quiet until one succeeds)");
+    }
+}
+
+void writeSucceeded(const std::string& name) {
+    auto& f = writeFailures();
+    std::lock_guard lock(f.mutex);
+    if (f.failing.erase(name) > 0) log("Files: " + name + " can be written again");
+}
+
+enum class LockResult { Held, Taken, Unsupported };
+
+// Opens the folder's lock file and takes its lock; `fd` is set when held. A file system
+// without locks (the browser's) leaves the decision to the page.
+LockResult takeLock(const std::string& dir, bool wait, int* fd) {
+    *fd = -1;
+    const std::string path = (fs::path(dir) / Files::LOCK_FILE).string();
+    const int lockFd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (lockFd < 0) return LockResult::Unsupported;
+    int result;
+    do {
+        result = ::flock(lockFd, LOCK_EX | (wait ? 0 : LOCK_NB));
+    } while (result != 0 && errno == EINTR);
+    if (result == 0) {
+        *fd = lockFd;
+        return LockResult::Held;
+    }
+    const int error = errno;
+    ::close(lockFd);
+    return error == EWOULDBLOCK ? LockResult::Taken : LockResult::Unsupported;
+}
+
+void releaseLock(Settings& s) {
+    if (s.lockFd >= 0) ::close(s.lockFd);
+    s.lockFd = -1;
+}
 
 // Empty when a file can be made in the folder, else why not.
 std::string probeWritable(const std::string& dir) {
@@ -288,8 +346,10 @@ std::string Files::installDir() {
 
 void Files::setDataDir(const std::string& path) {
     std::lock_guard lock(settings().mutex);
+    releaseLock(settings());
     settings().dataDir = path;
     settings().dataState = Settings::DataState::Unchecked;
+    settings().lockChecked = false;
 }
 
 std::string Files::dataDir() {
@@ -308,10 +368,52 @@ std::string Files::dataDir() {
     return *s.dataDir;
 }
 
+bool Files::lockDataDir(bool wait) {
+    std::string dir;
+    {
+        auto& s = settings();
+        std::lock_guard lock(s.mutex);
+        if (!s.dataDir) s.dataDir = defaultDataDir();
+        if (s.lockFd >= 0) return true;
+        dir = *s.dataDir;
+    }
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    int fd = -1;
+    LockResult result = takeLock(dir, false, &fd);
+    if (result == LockResult::Taken && wait) {
+        log("Files: the user data folder " + dir +
+            " is in use by another run of the app; waiting for it to end");
+        result = takeLock(dir, true, &fd);
+        if (result == LockResult::Held) log("Files: the user data folder is ours now");
+    }
+    auto& s = settings();
+    std::lock_guard lock(s.mutex);
+    if (result == LockResult::Held) {
+        releaseLock(s);
+        s.lockFd = fd;
+    }
+    // Checked again at the next use, now with the lock held (or found taken).
+    s.dataState = Settings::DataState::Unchecked;
+    s.lockChecked = false;
+    return result != LockResult::Taken;
+}
+
 bool Files::dataDirWritable() {
     dataDir();
-    std::lock_guard lock(settings().mutex);
-    return settings().dataState == Settings::DataState::Writable;
+    auto& s = settings();
+    std::lock_guard lock(s.mutex);
+    if (s.dataState != Settings::DataState::Writable) return false;
+    // Taken when the app first means to keep something, not merely to know the folder.
+    if (!s.lockChecked) {
+        s.lockChecked = true;
+        if (s.lockFd < 0 && takeLock(*s.dataDir, false, &s.lockFd) == LockResult::Taken) {
+            s.dataState = Settings::DataState::Unusable;
+            log("Files: the user data folder " + *s.dataDir +
+                " is in use by another run of the app; this run keeps nothing");
+        }
+    }
+    return s.dataState == Settings::DataState::Writable;
 }
 
 bool Files::isSafeRelativePath(const std::string& path) {
@@ -411,7 +513,7 @@ bool Files::writeDataFileAtomic(const std::string& name, const std::string& byte
     std::string temp = (folder / ("." + fileName + ".XXXXXX")).string();
     int fd = ::mkstemp(temp.data());
     if (fd < 0) {
-        log("Files: cannot write " + name + ": " + std::strerror(errno));
+        writeFailed(name, std::strerror(errno));
         return false;
     }
     int error = 0;
@@ -430,11 +532,55 @@ bool Files::writeDataFileAtomic(const std::string& name, const std::string& byte
 #ifdef __EMSCRIPTEN__
         WebPage::dataChanged();
 #endif
+        writeSucceeded(name);
         return true;
     }
-    log("Files: cannot write " + name + ": " + std::strerror(error));
+    writeFailed(name, std::strerror(error));
     ::unlink(temp.c_str());
     return false;
+}
+
+bool Files::appendDataFile(const std::string& name, const std::string& bytes) {
+    if (!isSafeRelativePath(name) || !dataDirWritable()) return false;
+    const fs::path target = fs::path(dataDir()) / name;
+    std::error_code ec;
+    fs::create_directories(target.parent_path(), ec);
+    const int fd =
+        ::open(target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        writeFailed(name, std::strerror(errno));
+        return false;
+    }
+    struct stat st {};
+    int error = 0;
+    if (::fstat(fd, &st) != 0) {
+        error = errno;
+    } else if (!S_ISREG(st.st_mode)) {
+        error = EINVAL;
+    } else if (!writeAll(fd, bytes)) {
+        error = errno;
+    }
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error != 0) {
+        writeFailed(name, std::strerror(error));
+        return false;
+    }
+#ifdef __EMSCRIPTEN__
+    WebPage::dataChanged();
+#endif
+    writeSucceeded(name);
+    return true;
+}
+
+bool Files::syncDataFile(const std::string& name) {
+    if (!isSafeRelativePath(name) || !dataDirWritable()) return false;
+    const fs::path target = fs::path(dataDir()) / name;
+    const int fd = ::open(target.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return false;
+    const bool synced = ::fdatasync(fd) == 0;
+    if (!synced) writeFailed(name, std::strerror(errno));
+    ::close(fd);
+    return synced;
 }
 
 }  // namespace pf

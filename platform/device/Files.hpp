@@ -26,9 +26,19 @@ public:
 
     // Default: the platform's per-user folder for "cupidore". Created on first use; when it
     // cannot be made or written, the log says so once and writes to it fail quietly.
+    //
+    // One process at a time keeps its data there: the first write (or dataDirWritable) takes
+    // an exclusive lock on LOCK_FILE in the folder, held until the process ends or another
+    // folder is set. A process that finds it taken keeps nothing (as for a folder that cannot
+    // be written) and says so once, unless it waited for the lock with lockDataDir.
     static void setDataDir(const std::string& path);
     static std::string dataDir();
     static bool dataDirWritable();
+    // Takes the data folder's lock now. When another process holds it: with `wait`, says so
+    // once in the log and blocks until that process lets it go (returns true); without, this
+    // process keeps nothing (returns false). Main thread, before anything else uses the folder.
+    static bool lockDataDir(bool wait);
+    static inline const std::string LOCK_FILE = ".lock";
 
     // True for a non-empty relative path without ".." segments.
     static bool isSafeRelativePath(const std::string& path);
@@ -57,6 +67,15 @@ public:
     // target, so a crash leaves either the old content or the new one. A dangling link or a
     // link loop in the target's place is replaced by the file, and said so in the log.
     static bool writeDataFileAtomic(const std::string& name, const std::string& bytes);
+    // Adds the bytes at the end of a regular data file, made if missing, in one write and
+    // without flushing it to disk: a crash of the app after it returns keeps them, a power
+    // cut may not (syncDataFile). A link in the file's place is not followed.
+    static bool appendDataFile(const std::string& name, const std::string& bytes);
+    // Flushes what was appended to a data file to the disk.
+    static bool syncDataFile(const std::string& name);
+    // The writes above log a failure once per file and episode: the next failures of that
+    // file are quiet until one of its writes succeeds again, which is logged too. A full disk
+    // thus costs one line, not one per try.
 };
 
 }  // namespace pf

@@ -216,6 +216,15 @@ private:
         } else {
             result.error = t->errorText[0] ? t->errorText : curl_easy_strerror(code);
         }
+        if (!result.ok && result.status == 0) {
+            // The request's head and every byte of its body sent: the server had all of it.
+            long head = 0;
+            curl_off_t uploaded = 0;
+            curl_easy_getinfo(easy, CURLINFO_REQUEST_SIZE, &head);
+            curl_easy_getinfo(easy, CURLINFO_SIZE_UPLOAD_T, &uploaded);
+            result.requestSent =
+                head > 0 && uploaded >= 0 && static_cast<std::size_t>(uploaded) == t->body.size();
+        }
         complete(*t, std::move(result));
     }
 

@@ -18,6 +18,9 @@ struct HttpResult {
     long status = 0;  // the HTTP status, 0 when no answer came
     std::string body;
     std::string error;  // why the request failed, empty when ok
+    // Without an answer: whether the whole request had gone out, so that the server may have
+    // acted on it (false when that cannot be told).
+    bool requestSent = false;
 };
 
 // Limits of one request. An answer that passes them is a read that cannot complete.

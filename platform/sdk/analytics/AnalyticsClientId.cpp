@@ -12,10 +12,7 @@ namespace pf {
 std::string AnalyticsClientId::loadOrCreate() {
     Files::removeStaleTemporaries(FILE_NAME);
     if (auto kept = Files::readDataFile(FILE_NAME)) {
-        std::string id = *kept;
-        while (!id.empty() && (id.back() == '\n' || id.back() == '\r' || id.back() == ' '))
-            id.pop_back();
-        if (isValid(id)) return id;
+        if (auto id = parse(*kept)) return *id;
         log("Analytics: the client id file is corrupt; a new id replaces it");
     } else if (Files::dataFileExists(FILE_NAME)) {
         log("Analytics: the client id file is unreadable; a new id replaces it");
@@ -24,6 +21,17 @@ std::string AnalyticsClientId::loadOrCreate() {
     if (!Files::writeDataFileAtomic(FILE_NAME, id + "\n") && Files::dataDirWritable()) {
         log("Analytics: cannot keep the client id; it serves this run only");
     }
+    return id;
+}
+
+std::optional<std::string> AnalyticsClientId::parse(const std::string& text) {
+    // The id, then only blanks or line breaks.
+    std::size_t end = text.size();
+    while (end > 0 && (text[end - 1] == '\n' || text[end - 1] == '\r' || text[end - 1] == ' '))
+        --end;
+    if (end != 36) return std::nullopt;
+    std::string id = text.substr(0, end);
+    if (!isValid(id)) return std::nullopt;
     return id;
 }
 

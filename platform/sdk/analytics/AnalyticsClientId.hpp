@@ -2,6 +2,7 @@
 // kept in the user data folder. A missing, unreadable or corrupt file is replaced by a fresh id.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace pf {
@@ -13,6 +14,8 @@ public:
     // The kept id; when there is none that can be used, a new one, written to the data folder
     // (should that fail, it serves this run only). Problems go to the debug log.
     static std::string loadOrCreate();
+    // The id a kept file holds (a line break after it allowed), or nothing.
+    static std::optional<std::string> parse(const std::string& text);
     // A lower-case random (version 4) UUID.
     static std::string generate();
     static bool isValid(const std::string& id);

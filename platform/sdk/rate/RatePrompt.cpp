@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <limits>
-#include <nlohmann/json.hpp>
 
 #include "platform/device/Device.hpp"
 #include "platform/device/Files.hpp"
@@ -54,47 +53,6 @@ struct TopKeeper : Animatable {
     std::weak_ptr<Sprite> view;
 };
 
-// The kept state, or nothing when the text is not a state of ours.
-std::optional<RatePrompt::State> parseState(const std::string& text) {
-    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (!doc.is_object()) return std::nullopt;
-    auto integer = [&](const char* key) -> std::optional<std::int64_t> {
-        auto it = doc.find(key);
-        if (it == doc.end() || !it->is_number_integer()) return std::nullopt;
-        return it->get<std::int64_t>();
-    };
-    auto text_ = [&](const char* key) -> std::optional<std::string> {
-        auto it = doc.find(key);
-        if (it == doc.end() || !it->is_string()) return std::nullopt;
-        return it->get<std::string>();
-    };
-    auto flag = [&](const char* key) -> std::optional<bool> {
-        auto it = doc.find(key);
-        if (it == doc.end() || !it->is_boolean()) return std::nullopt;
-        return it->get<bool>();
-    };
-    auto version = text_("version"), rated = text_("ratedVersion");
-    auto firstUse = integer("firstUse"), launches = integer("launches"), events = integer("events"),
-         remindFrom = integer("remindFrom");
-    auto declined = flag("declined");
-    if (!version || !rated || !firstUse || !launches || !events || !remindFrom || !declined)
-        return std::nullopt;
-    constexpr std::int64_t kMaxCount = 1'000'000'000;
-    if (*launches < 0 || *events < 0 || *launches > kMaxCount || *events > kMaxCount ||
-        *firstUse < 0 || *remindFrom < 0) {
-        return std::nullopt;
-    }
-    RatePrompt::State state;
-    state.version = *version;
-    state.firstUse = *firstUse;
-    state.launches = static_cast<int>(*launches);
-    state.events = static_cast<int>(*events);
-    state.remindFrom = *remindFrom;
-    state.ratedVersion = *rated;
-    state.declined = *declined;
-    return state;
-}
-
 }  // namespace
 
 bool RatePrompt::isSupported() {
@@ -132,7 +90,7 @@ void RatePrompt::load() {
     // What a write interrupted in an earlier run left behind.
     Files::removeStaleTemporaries(FILE_NAME);
     const std::optional<std::string> text = Files::readDataFile(FILE_NAME);
-    std::optional<State> kept = text ? parseState(*text) : std::nullopt;
+    std::optional<State> kept = text ? RateCounts::parse(*text) : std::nullopt;
     if (!kept) {
         if (text || Files::dataFileExists(FILE_NAME))
             log("RatePrompt: the kept counts are corrupt or unreadable; starting afresh");
@@ -156,13 +114,8 @@ void RatePrompt::load() {
 }
 
 void RatePrompt::save() {
-    const nlohmann::json doc = {
-        {"version", _state.version},       {"firstUse", _state.firstUse},
-        {"launches", _state.launches},     {"events", _state.events},
-        {"remindFrom", _state.remindFrom}, {"ratedVersion", _state.ratedVersion},
-        {"declined", _state.declined}};
     // Failures are logged by the writer; the counts of this run still hold in memory.
-    Files::writeDataFileAtomic(FILE_NAME, doc.dump() + "\n");
+    Files::writeDataFileAtomic(FILE_NAME, _state.text());
 }
 
 void RatePrompt::appLaunched() {

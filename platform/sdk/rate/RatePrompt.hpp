@@ -21,6 +21,7 @@
 #include <string>
 
 #include "platform/events/EventDispatcher.hpp"
+#include "platform/sdk/rate/RateCounts.hpp"
 
 namespace pf {
 
@@ -61,16 +62,7 @@ public:
     enum class Choice { Rate, Later, Never };
 
     // What the component keeps between runs.
-    struct State {
-        std::string version;        // the app version the counts belong to
-        std::int64_t firstUse = 0;  // seconds since the epoch
-        int launches = 0;
-        int events = 0;
-        std::int64_t remindFrom = 0;  // when "later" was chosen; 0 for never
-        std::string ratedVersion;     // empty: not rated
-        bool declined = false;
-        bool operator==(const State&) const = default;
-    };
+    using State = RateCounts;
 
     // Whether the component works on this device (the desktop: yes; tests may say no).
     static bool isSupported();

@@ -133,6 +133,10 @@ void CollectorServer::serve(int fd) {
         _held.push_back(fd);
         return;
     }
+    if (_break) {
+        ::close(fd);
+        return;
+    }
     const int status = _status;
     const std::string body = status == 200 ? "GIF89a" : "";
     const std::string answer = "HTTP/1.1 " + std::to_string(status) +

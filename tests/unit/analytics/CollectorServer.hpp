@@ -37,6 +37,9 @@ public:
     void setHang(bool hang) { _hang = hang; }
     // Answer each request this many milliseconds after it was read (a distant collector).
     void setDelay(int milliseconds) { _delayMs = milliseconds; }
+    // Record each request, then close its connection without a word of answer (a collector,
+    // or a network on the way, that breaks the response).
+    void setBreakAnswers(bool cut) { _break = cut; }
 
     std::vector<Request> requests() const;
     std::size_t requestCount() const;
@@ -58,6 +61,7 @@ private:
     std::atomic<int> _status{200};
     std::atomic<bool> _hang{false};
     std::atomic<int> _delayMs{0};
+    std::atomic<bool> _break{false};
     mutable std::mutex _mutex;
     std::vector<Request> _requests;
     std::vector<int> _held;

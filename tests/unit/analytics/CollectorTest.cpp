@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
+#include <thread>
 
 #include "platform/device/PageBeacon.hpp"
 #include "platform/sdk/analytics/AnalyticsClientId.hpp"
@@ -35,6 +37,44 @@ protected:
         pf::GoogleAnalyticsSdk::instance().setSenderOptions(options);
     }
     bool idle() { return sender().waiting() == 0 && sender().inFlight() == 0; }
+    static int logged(const std::string& text) {
+        const auto& lines = pf::Log::lines();
+        return static_cast<int>(
+            std::count_if(lines.begin(), lines.end(),
+                          [&](const std::string& l) { return l.find(text) != std::string::npos; }));
+    }
+    // An encoded event hit of exactly `bytes`, its label starting with `tag`.
+    static std::string hitOfSize(std::size_t bytes, const std::string& tag) {
+        std::string payload = "v=1&t=event&ec=size&el=" + tag;
+        payload.append(bytes - payload.size(), 'x');
+        return payload;
+    }
+
+    // Hits made one after another while the collector takes every request but its answers
+    // never come back: none may be lost, and copies must stay rare.
+    void makeHitsWhileAnswersAreLost(CollectorServer& collector) {
+        startHub(collector.url());
+        Names made;
+        for (int i = 0; i < 36; ++i) {
+            made.push_back("ScreenList_" + std::to_string(i));
+            AnalyticsManager::instance().logScreen(made.back());
+            frames(6);
+            std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        }
+        // Every hit out once, and the collector done reading what it was sent.
+        ASSERT_TRUE(runUntil([&] {
+            return sender().inFlight() == 0 && sender().waiting() == sender().heldBack() &&
+                   collector.values("cd").size() >= made.size();
+        }));
+        frames(120);
+        const Names received = collector.values("cd");
+        for (const std::string& name : made) {
+            EXPECT_NE(std::find(received.begin(), received.end(), name), received.end())
+                << name << " lost";
+        }
+        EXPECT_LE(static_cast<double>(received.size()) / static_cast<double>(made.size()), 1.1)
+            << received.size() << " received for " << made.size() << " made";
+    }
 };
 
 TEST_F(CollectorTest, ScreenViewsArriveOnlyOnceTheHubIsInitialisedInTheProtocolsForm) {
@@ -143,7 +183,7 @@ TEST_F(CollectorTest, WhileTheCollectorIsDownTheNewestHitsWaitWithinTheBoundAndA
     frames(60);
     EXPECT_EQ(sender().waiting() + sender().inFlight(), 5u)
         << "kept, whether waiting or being tried again";
-    EXPECT_TRUE(pf::Log::contains("Analytics: queue full, dropped"));
+    EXPECT_EQ(logged("Analytics: queue full, dropped"), 1) << "once for the whole episode";
     EXPECT_TRUE(pf::Log::contains("Analytics: collector unreachable"));
     // A hide with no beacon to take them (off the web) settles nothing: they still wait.
     pf::PageBeacon::pageHidden();
@@ -155,6 +195,12 @@ TEST_F(CollectorTest, WhileTheCollectorIsDownTheNewestHitsWaitWithinTheBoundAndA
     EXPECT_EQ(collector.values("cd"), Names(names.end() - 5, names.end()));
     EXPECT_EQ(collector.requests().size(), 1u) << "the waiting hits go as one batch";
     EXPECT_EQ(collector.requests().front().path, "/batch");
+    EXPECT_TRUE(pf::Log::contains("Analytics: 2 more hit(s) dropped while the queue was full"));
+
+    // A new episode is said again.
+    collector.stop();
+    for (int i = 0; i < 8; ++i) AnalyticsManager::instance().logScreen("ScreenList_Again");
+    EXPECT_EQ(logged("Analytics: queue full, dropped"), 2);
 }
 
 TEST_F(CollectorTest, ASlowCollectorHoldsNoFrameAndTheBacklogGoesInBatchesWithinTheLimits) {
@@ -177,11 +223,11 @@ TEST_F(CollectorTest, ASlowCollectorHoldsNoFrameAndTheBacklogGoesInBatchesWithin
 
     collector.setHang(false);
     ASSERT_TRUE(runUntil([&] { return idle() && collector.values("cd").size() >= 45; }));
-    // The first hit counts twice if its hanging request reached the collector before it gave up.
+    // The hanging request reached the collector, so its hit waited for a full answer and then
+    // went once more; every other hit arrived once, in order.
     Names received = collector.values("cd");
-    ASSERT_EQ(received.front(), names.front());
-    received.erase(received.begin());
-    if (received.front() == names.front()) received.erase(received.begin());
+    EXPECT_EQ(std::count(received.begin(), received.end(), names.front()), 2);
+    received.erase(std::remove(received.begin(), received.end(), names.front()), received.end());
     EXPECT_EQ(received, Names(names.begin() + 1, names.end()));
     for (const auto& request : collector.requests()) {
         std::size_t lines = 1 + static_cast<std::size_t>(
@@ -209,6 +255,90 @@ TEST_F(CollectorTest, ErrorAnswersAreTriedAgainButRefusalsAreNot) {
     frames(120);
     EXPECT_EQ(collector.requestCount(), before + 1) << "a refused hit is not sent again";
     EXPECT_TRUE(pf::Log::contains("Analytics: the collector refused 1 hit(s) (HTTP status 400)"));
+}
+
+TEST_F(CollectorTest, ACollectorThatCutsItsAnswersGetsEachHitOnceAndTheRestWhenItAnswersAgain) {
+    quickRetries();
+    CollectorServer collector;
+    collector.setBreakAnswers(true);
+    makeHitsWhileAnswersAreLost(collector);
+    EXPECT_TRUE(pf::Log::contains("Analytics: the collector's answer was lost"));
+    ASSERT_GT(sender().heldBack(), 0u);
+
+    // Once it answers in full, what waited goes once more, and then nothing goes again.
+    collector.setBreakAnswers(false);
+    AnalyticsManager::instance().logScreen("ScreenList_Last");
+    ASSERT_TRUE(runUntil([&] { return idle(); }));
+    frames(120);
+    const Names received = collector.values("cd");
+    for (const std::string& name : received) {
+        EXPECT_LE(std::count(received.begin(), received.end(), name), 2) << name;
+    }
+    EXPECT_EQ(std::count(received.begin(), received.end(), "ScreenList_Last"), 1);
+}
+
+TEST_F(CollectorTest, ACollectorThatAnswersAfterTheRequestGaveUpGetsEachHitOnce) {
+    // Its answers come 1.5 s after each request, which gives up after 0.7 s.
+    quickRetries(500, std::chrono::milliseconds(700));
+    CollectorServer collector;
+    collector.setDelay(1500);
+    makeHitsWhileAnswersAreLost(collector);
+}
+
+TEST_F(CollectorTest, AHitIsInTheQueuesFileTheMomentItIsMade) {
+    CollectorServer collector(CollectorServer::freePort(), false);  // down: the hit waits
+    startHub(collector.url());
+    AnalyticsManager::instance().logScreen("ScreenList_Name");
+    AnalyticsManager::instance().logScreen("ScreenList_Palm");
+    // No frame ran since: a kill now must find both in the file.
+    std::ifstream in(dataDir / pf::GoogleAnalyticsSdk::QUEUE_FILE, std::ios::binary);
+    const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(kept.find("cd=ScreenList_Name"), std::string::npos);
+    EXPECT_NE(kept.find("cd=ScreenList_Palm"), std::string::npos);
+}
+
+TEST_F(CollectorTest, AtTheSizeLimitTheQueueTimeCountsAndTwoLargestHitsNeverShareABatch) {
+    quickRetries();
+    CollectorServer collector(CollectorServer::freePort(), false);
+    startHub(collector.url());
+    // Payload bytes, without the 16 that the queue time may take within the 8 KiB limit.
+    struct Case {
+        std::size_t bytes;
+        bool sent;
+    };
+    const Case cases[] = {{8176, true}, {8177, false}, {8192, false}};
+    Names sent;
+    for (const Case& c : cases) {
+        const std::string tag = "size" + std::to_string(c.bytes) + "_";
+        sender().send(hitOfSize(c.bytes, tag));
+        EXPECT_EQ(pf::Log::contains("Analytics: a hit of " + std::to_string(c.bytes) +
+                                    " bytes is over the protocol's limit, dropped"),
+                  !c.sent)
+            << c.bytes;
+        if (c.sent) sent.push_back(tag);
+    }
+    sender().send(hitOfSize(8176, "second_"));
+    sent.push_back("second_");
+    ASSERT_TRUE(runUntil([&] { return sender().inFlight() == 0 && sender().retryPending(); }));
+    EXPECT_EQ(sender().waiting(), sent.size());
+
+    collector.start();
+    ASSERT_TRUE(runUntil([&] { return idle() && collector.hits().size() >= sent.size(); }));
+    // 8192 + a line break + 8192 is past the batch's 16 KiB: one request each.
+    EXPECT_EQ(collector.requestCount(), 2u);
+    Names labels;
+    for (const std::string& label : collector.values("el"))
+        labels.push_back(label.substr(0, label.find('x')));
+    EXPECT_EQ(labels, sent);
+    for (const auto& request : collector.requests()) {
+        EXPECT_LE(request.body.size(), 16u * 1024);
+        std::size_t start = 0;
+        while (start < request.body.size()) {
+            const std::size_t end = std::min(request.body.find('\n', start), request.body.size());
+            EXPECT_LE(end - start, 8u * 1024) << "a line with its queue time";
+            start = end + 1;
+        }
+    }
 }
 
 }  // namespace

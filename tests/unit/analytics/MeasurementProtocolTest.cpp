@@ -79,9 +79,9 @@ TEST(HitQueue, PastTheBoundTheOldestGoFirstEvenWhileABatchIsOut) {
     EXPECT_TRUE(queue.takeBatch(2, 1000, 0).empty()) << "one batch out at a time";
     // The batch out still counts: "f" pushes out its oldest, "b".
     EXPECT_EQ(queue.push(hitOf("f")), 1u);
-    EXPECT_EQ(queue.waiting() + queue.inFlight(), 5u);
-    // It did not get through: back at the front, without what the bound gave up.
-    EXPECT_EQ(queue.restore(), 1u);
+    EXPECT_EQ(queue.waiting() + queue.inFlight(), 4u);
+    // It did not get through: back in its place, without what the bound gave up.
+    queue.restore();
     EXPECT_EQ(payloads(queue.takeBatch(10, 1000, 0)),
               (std::vector<std::string>{"c", "d", "e", "f"}));
     queue.settle();

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 
 #include "app/GameContext.hpp"
 #include "app/modules/screenmanager/controller/event/ScreenChangeEvent.hpp"
@@ -16,9 +18,9 @@
 #include "app/services/core/analytics/AnalyticsManager.hpp"
 #include "platform/mvc/Context.hpp"
 #include "platform/sdk/analytics/GoogleAnalyticsSdk.hpp"
+#include "tests/support/AppHarness.hpp"
 #include "tests/support/TempDir.hpp"
 #include "tests/unit/analytics/CollectorServer.hpp"
-#include "tests/support/AppHarness.hpp"
 
 namespace {
 
@@ -93,8 +95,13 @@ TEST_F(ScreenViews, AtTheEndWaitingHitsGetOneTryAndWhatIsStillOutIsKept) {
     CollectorServer collector;
     collector.setStatus(503);
     run(collector);
+    // A retry pause of exactly two seconds, without jitter, which the script relies on.
+    pf::HitSenderOptions options;
+    options.retryJitter = 0;
+    pf::GoogleAnalyticsSdk::instance().setSenderOptions(options);
     // The collector fails the first hit: the others wait for a retry two seconds on.
     ASSERT_EQ(app->script("settle\ntap nameBtn\nwait 1.2\nsettle\ntap backBtnTf\nwait 0.2\n"), 0);
+    ASSERT_EQ(pf::GoogleAnalyticsSdk::instance().sender()->options().retryJitter, 0.0);
     ASSERT_TRUE(pf::GoogleAnalyticsSdk::instance().sender()->retryPending());
     collector.setStatus(200);
     app.reset();
@@ -126,6 +133,69 @@ TEST_F(ScreenViews, HitsGoOutWhileTheAppIsInTheBackground) {
     ASSERT_EQ(app->script("wait 5\nsettle\n"), 0);
     EXPECT_FALSE(app->engine().isStarted());
     EXPECT_EQ(collector.values("cd", "screenview"), Names{ScreenList::NAME});
+}
+
+// What an earlier run (or damage) left in the queue's file: the well-formed hits go, the rest
+// is skipped with one log line, and the file is written again as a clean journal.
+struct KeptFile {
+    const char* what;
+    std::string text;
+    Names sent;           // the screen names that reach the collector, in order
+    std::size_t skipped;  // lines said to be corrupt
+};
+
+std::string keptHit(const std::string& name, std::size_t padTo = 0) {
+    std::string payload = "v=1&t=screenview&cd=" + name;
+    if (payload.size() < padTo) payload += "&cd1=" + std::string(padTo - payload.size() - 5, 'x');
+    return payload;
+}
+
+TEST_F(ScreenViews, KeptHitsAreReadWithoutTrustingTheFile) {
+    const std::string now = std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                               std::chrono::system_clock::now().time_since_epoch())
+                                               .count());
+    const std::string mark = "cupidore-hits 2\n";
+    const KeptFile cases[] = {
+        {"the earlier format, one queue time of 19 digits (past the signed range)",
+         "9999999999999999999 " + keptHit("Overflow") + "\n" + now + " " + keptHit("A") + "\n" +
+             now + " " + keptHit("B") + "\n",
+         {"A", "B"},
+         1},
+        {"the earlier format at the size limit: 8176 bytes go, 8177 do not",
+         now + " " + keptHit("Edge", 8176) + "\n" + now + " " + keptHit("Over", 8177) + "\n" + now +
+             " " + keptHit("C"),
+         {"Edge", "C"},
+         1},
+        {"a journal with settled hits, a lost answer and an append cut short",
+         mark + "+ 1 " + now + " " + keptHit("Gone") + "\n+ 2 " + now + " " + keptHit("D") +
+             "\n+ 3 " + now + " " + keptHit("E") + "\n- 1\n~ 3\n+ 4 " + now + " " + keptHit("Torn"),
+         {"D", "E"},
+         1},
+        {"a journal with numbers out of range, a repeated sequence number and a bad payload",
+         mark + "+ 5 " + now + " " + keptHit("F") + "\n+ 5 " + now + " " + keptHit("Again") +
+             "\n+ 99999999999999999999 " + now + " " + keptHit("Huge") + "\n+ 6 " + now +
+             " v=1&cd=two words\n- 18446744073709551616\n+ 1000000000000001 " + now + " " +
+             keptHit("PastTheBound") + "\n+ 7 " + now + " " + keptHit("G") + "\n",
+         {"F", "G"},
+         5},
+    };
+    for (const KeptFile& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(data.path());
+        std::filesystem::create_directories(data.path());
+        std::ofstream(data / pf::GoogleAnalyticsSdk::QUEUE_FILE, std::ios::binary) << c.text;
+        CollectorServer collector;
+        run(collector);
+        ASSERT_EQ(app->script("settle\nwait 0.5\nsettle\n"), 0);
+        EXPECT_EQ(collector.values("cd", "screenview"), c.sent);
+        EXPECT_TRUE(pf::Log::contains("Analytics: " + std::to_string(c.skipped) +
+                                      " line(s) of the kept hits were corrupt and are skipped"));
+        app.reset();
+        std::ifstream in(data / pf::GoogleAnalyticsSdk::QUEUE_FILE, std::ios::binary);
+        std::string first;
+        std::getline(in, first);
+        EXPECT_EQ(first, "cupidore-hits 2") << "written again in the journal's form";
+    }
 }
 
 }  // namespace

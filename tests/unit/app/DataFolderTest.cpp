@@ -2,8 +2,11 @@
 // that the app keeps there, links that lead nowhere, temporaries of writes that a crash cut
 // short. Each is said once in the log and replaced; nothing is read whole.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -13,9 +16,10 @@
 #include "app/services/core/rate/RateModel.hpp"
 #include "platform/sdk/analytics/AnalyticsClientId.hpp"
 #include "platform/sdk/analytics/GoogleAnalyticsSdk.hpp"
+#include "platform/sdk/analytics/HitJournal.hpp"
 #include "platform/sdk/rate/RatePrompt.hpp"
-#include "tests/support/TempDir.hpp"
 #include "tests/support/AppHarness.hpp"
+#include "tests/support/TempDir.hpp"
 
 namespace fs = std::filesystem;
 
@@ -91,7 +95,7 @@ TEST_P(DataFolder, IsRepairedOnceWithALogLine) {
     for (const auto& entry : fs::directory_iterator(data.path())) {
         const std::string name = entry.path().filename().string();
         EXPECT_TRUE(name == kRate || name == kClientId || name == ".rate-prompt.json.keep" ||
-                    name == pf::GoogleAnalyticsSdk::QUEUE_FILE)
+                    name == pf::GoogleAnalyticsSdk::QUEUE_FILE || name == pf::Files::LOCK_FILE)
             << "left: " << name;
     }
 }
@@ -144,5 +148,86 @@ INSTANTIATE_TEST_SUITE_P(
             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
         return name;
     });
+
+int logged(const std::string& text) {
+    const auto& lines = pf::Log::lines();
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
+        return l.find(text) != std::string::npos;
+    }));
+}
+
+// A user data folder on a small file system of its own, which the test fills up. Mounting one
+// needs root; elsewhere the test is skipped.
+class FullDisk : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (::geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
+        if (::mount("tmpfs", data.c_str(), "tmpfs", 0, "size=512k,mode=0700") != 0)
+            GTEST_SKIP() << "cannot mount a small file system here: " << std::strerror(errno);
+        mounted = true;
+        APIManager::resetForTests();
+        RateModel::instance().resetForTests();
+    }
+    void TearDown() override {
+        APIManager::resetForTests();
+        RateModel::instance().resetForTests();
+        if (mounted) ::umount2(data.c_str(), MNT_DETACH);
+    }
+    std::unique_ptr<AppHarness> launch() {
+        APIManager::resetForTests();
+        RateModel::instance().resetForTests();
+        AppHarnessOptions options;
+        options.dataDir = data.string();
+        return std::make_unique<AppHarness>(options);
+    }
+    void fill() {
+        std::ofstream filler(data / "filler", std::ios::binary);
+        const std::string block(4096, 'f');
+        while (filler.write(block.data(), block.size())) {
+        }
+    }
+    std::size_t keptHits() const {
+        std::ifstream in(data / pf::GoogleAnalyticsSdk::QUEUE_FILE, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+        return pf::HitJournal::parse(text, 8176, 500).hits.size();
+    }
+
+    test_support::TempDir work{"cupidore-fulldisk-"};
+    fs::path data = work.path();
+    bool mounted = false;
+};
+
+TEST_F(FullDisk, IsSaidOnceAndTheHitsAreKeptOnceThereIsRoomAgain) {
+    launch()->script("settle\ntap nameBtn\nwait 1.2\n");
+    ASSERT_EQ(keptHits(), 1u);
+    const std::string rateBefore = pf::Files::readDataFile(kRate).value_or("");
+    ASSERT_FALSE(rateBefore.empty());
+
+    fill();
+    auto app = launch();
+    // A minute of screen changes, two hits each 2.4 s, with nowhere to write them once the
+    // last block of the queue's file is full.
+    std::string changes = "settle\n";
+    for (int i = 0; i < 25; ++i) changes += "tap nameBtn\nwait 1.2\ntap backBtnTf\nwait 1.2\n";
+    ASSERT_EQ(app->script(changes), 0);
+    EXPECT_EQ(logged("Files: cannot write analytics-hits"), 1);
+    EXPECT_LE(logged("Files: cannot write"), 2) << "the hits, and the launch count at start";
+    EXPECT_EQ(logged("queue full"), 0);
+    for (const auto& entry : fs::directory_iterator(data)) {
+        EXPECT_NE(entry.path().filename().string().rfind(".analytics-hits.", 0), 0u)
+            << "a temporary left: " << entry.path();
+    }
+    EXPECT_TRUE(pf::RatePrompt::State::parse(pf::Files::readDataFile(kRate).value_or("")))
+        << "no file damaged";
+
+    // Room again: the next try, at most a minute on, writes what waited.
+    fs::remove(data / "filler");
+    ASSERT_EQ(app->script("wait 61\n"), 0);
+    EXPECT_EQ(logged("Files: analytics-hits can be written again"), 1);
+    EXPECT_EQ(keptHits(), 51u);
+    app.reset();
+    EXPECT_EQ(keptHits(), 51u) << "and the end of the run keeps them";
+}
 
 }  // namespace

@@ -128,5 +128,5 @@ TEST_F(FilesTest, AtomicWriteReplacesAndLeavesNoTemporaryFiles) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(data)) names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"rate.json", "taken"}));
+    EXPECT_EQ(names, (std::vector<std::string>{Files::LOCK_FILE, "rate.json", "taken"}));
 }

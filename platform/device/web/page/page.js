@@ -190,6 +190,26 @@
     return Math.max(16, Math.round(window.innerWidth)) + "x" + Math.max(16, Math.round(window.innerHeight));
   }
 
+  // The data folder lives in the browser's storage; without it (private mode, storage
+  // refused) the app runs without persistence and says so in the log.
+  function mountData() {
+    try {
+      FS.mount(IDBFS, {}, "/data");
+    } catch (e) {
+      console.error("Files: no browser storage, the data folder is not kept: " + e);
+      return;
+    }
+    addRunDependency("data-folder");
+    FS.syncfs(true, function (err) {
+      if (err) {
+        console.error("Files: no browser storage, the data folder is not kept: " + err);
+      } else {
+        Module.cupidorePersistent = true;
+      }
+      removeRunDependency("data-folder");
+    });
+  }
+
   window.Module = {
     canvas: canvas,
     // A host's own script may add program arguments (say, its own analytics collector).
@@ -200,23 +220,29 @@
     print: function (t) { console.log(t); },
     printErr: function (t) { console.error(t); },
     preRun: [function () {
-      // The data folder lives in the browser's storage; without it (private mode, storage
-      // refused) the app runs without persistence and says so in the log.
       FS.mkdir("/data");
-      try {
-        FS.mount(IDBFS, {}, "/data");
-      } catch (e) {
-        console.error("Files: no browser storage, the data folder is not kept: " + e);
+      // One tab at a time keeps the data folder, as one run at a time does on the desktop:
+      // a second tab waits, and says so, until the first is closed, rather than overwriting
+      // its counts and queued hits. The lock is held for the tab's life.
+      var locks = navigator.locks;
+      if (!locks || !locks.request) {
+        mountData();
         return;
       }
-      addRunDependency("data-folder");
-      FS.syncfs(true, function (err) {
-        if (err) {
-          console.error("Files: no browser storage, the data folder is not kept: " + err);
-        } else {
-          Module.cupidorePersistent = true;
-        }
-        removeRunDependency("data-folder");
+      addRunDependency("data-lock");
+      var hold = function () {
+        message.style.display = "none";
+        canvas.style.display = "";
+        mountData();
+        removeRunDependency("data-lock");
+        return new Promise(function () {});
+      };
+      locks.request("cupidore-data-folder", { ifAvailable: true }, function (lock) {
+        if (lock) return hold();
+        console.error("Files: the data folder is in use by another tab; waiting for it to close");
+        show("Cupidore is open in another tab. It starts here once that tab is closed.");
+        locks.request("cupidore-data-folder", hold);
+        return null;
       });
     }],
     postRun: [function () {
