@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/device/MainThreadQueue.hpp"
+#include "platform/device/NetworkSettings.hpp"
 
 namespace pf {
 
@@ -22,8 +23,8 @@ struct HttpResult {
 
 // Limits of one request. An answer that passes them is a read that cannot complete.
 struct HttpOptions {
-    std::chrono::milliseconds connectTimeout{10'000};
-    std::chrono::milliseconds totalTimeout{30'000};
+    std::chrono::milliseconds connectTimeout = network::DEFAULT_REQUEST.connect;
+    std::chrono::milliseconds totalTimeout = network::DEFAULT_REQUEST.total;
     std::size_t maxResponseBytes = 1024 * 1024;
     int maxRedirects = 5;  // 0: a redirect is returned as it is, not followed
 };
