@@ -51,12 +51,13 @@ public:
     std::size_t inFlight() const;
 
 private:
-    struct Core;
+    // The callbacks of the requests under way, on the main thread.
+    struct Waiting;
     void start(const std::string& method, const std::string& url, std::string body,
                const std::string& contentType, Callback done, const HttpOptions& options);
 
     MainThreadQueue& _queue;
-    std::shared_ptr<Core> _core;
+    std::shared_ptr<Waiting> _waiting;
 };
 
 }  // namespace pf
