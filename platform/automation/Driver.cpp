@@ -200,7 +200,7 @@ bool Driver::loadText(const std::string& text, std::string* error) {
 struct Driver::Command {
     const char* verb;
     const char* usage;  // the verb and its arguments, as the help shows them
-    const char* help;   // what it does; "\n" starts a further help line
+    std::string help;   // what it does; "\n" starts a further help line
     // Keeps the argument's leading blanks ("type  A" types " A").
     bool literal;
     // Answered by a device facility (ScriptFacility), which the build may lack.
@@ -221,8 +221,7 @@ const std::vector<Driver::Command>& Driver::commands() {
          false, false, pointOrName, &Driver::runTap},
         {"type", "type TEXT", "text into the focused field", true, false, anyText,
          &Driver::runType},
-        {"key", "key KEY", "back, backspace, delete, left, right, home, end, enter,\nctrl+v", false,
-         false, keyName, &Driver::runKey},
+        {"key", "key KEY", keyNames(), false, false, keyName, &Driver::runKey},
         {"clipboard", "clipboard TEXT", "put TEXT on the clipboard (\\n is a line break)", true,
          false, anyText, &Driver::runClipboard},
         {"screenshot", "screenshot FILE", "the screen as PNG, under the out folder", false, false,
@@ -558,7 +557,7 @@ std::string Driver::commandHelp() {
     std::string out = "script commands (one a line, # starts a comment):\n";
     for (const Command& c : commands()) {
         std::string row = "  " + std::string(c.usage);
-        const std::string help = c.help;
+        const std::string& help = c.help;
         if (!help.empty()) {
             const std::size_t usage = row.size() - 2;
             if (usage < COLUMN)
