@@ -11,6 +11,7 @@
 #include "platform/display/FontFace.hpp"
 #include "platform/display/Fonts.hpp"
 #include "platform/display/Graphemes.hpp"
+#include "platform/display/HbPointers.hpp"
 
 namespace pf {
 namespace {
@@ -89,12 +90,6 @@ struct ShapedRun {
     int level;
     hb_script_t script;
 };
-
-// Frees a HarfBuzz buffer however its scope is left.
-struct HbBufferDestroy {
-    void operator()(hb_buffer_t* b) const { hb_buffer_destroy(b); }
-};
-using HbBuffer = std::unique_ptr<hb_buffer_t, HbBufferDestroy>;
 
 // The text's code points, and the byte each starts at (with the text's end after the last).
 struct CodePoints {
