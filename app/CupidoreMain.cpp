@@ -52,5 +52,5 @@ void CupidoreMain::onRootCreated() {
 
 void CupidoreMain::onKeyDown(pf::Event& e) {
     auto* k = e.as<pf::KeyEvent>();
-    if (k && k->keyCode() == pf::Device::KEY_BACK) _device.exit(0);
+    if (k && k->key() == pf::Key::Back) _device.exit(0);
 }

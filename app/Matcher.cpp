@@ -98,17 +98,23 @@ void forEachUtf16Unit(std::string_view s, Emit&& emit) {
     }
 }
 
-// Clipped sampling: list position k of the top-left region of at most 1000 x 1000, read row by
-// row. Positions past the end of the region read as 0.
+// The samples: every tenth position of the top-left region of 1000 x 1000, clipped to the
+// picture and read row by row, up to position 990.
+constexpr int SAMPLE_STEP = 10;
+constexpr int LAST_SAMPLE = 990;
+constexpr int REGION = 1000;
+// Every sample position is below the region's side, so for any width its column and row are
+// inside the region already: clipping to the region changes nothing, only the picture's own
+// size decides where a sample falls.
+static_assert(LAST_SAMPLE < REGION);
+
+// List position k: column k mod width of row k div width. Positions past the picture read as 0.
 std::uint32_t sampleAt(const pf::Raster& picture, int k) {
-    constexpr int REGION = 1000;
-    const int w = picture.width() < REGION ? picture.width() : REGION;
-    const int h = picture.height() < REGION ? picture.height() : REGION;
+    const int w = picture.width(), h = picture.height();
     if (w <= 0 || h <= 0) return 0;
-    const int x = k % w;
     const int y = k / w;
     if (y >= h) return 0;
-    return picture.pixel(x, y);
+    return picture.pixel(k % w, y);
 }
 
 }  // namespace
@@ -171,7 +177,7 @@ std::int32_t Matcher::matchNamesAndGetPercentage(std::optional<std::string_view>
 std::uint32_t Matcher::matchPalmOrFace(const pf::Raster* left, const pf::Raster* right) const {
     if (!left || !right) return 0;
     std::int64_t sum = 0;
-    for (int k = 0; k <= 990; k += 10) {
+    for (int k = 0; k <= LAST_SAMPLE; k += SAMPLE_STEP) {
         sum += static_cast<std::int64_t>(sampleAt(*left, k)) -
                static_cast<std::int64_t>(sampleAt(*right, k));
     }

@@ -16,6 +16,7 @@
 #include "platform/automation/Commands.hpp"
 #include "platform/device/Log.hpp"
 #include "platform/device/MainThreadQueue.hpp"
+#include "platform/device/SdlKeys.hpp"
 #include "platform/device/SdlRenderer.hpp"
 #include "platform/display/Image.hpp"
 #include "platform/display/MovieClip.hpp"
@@ -75,19 +76,78 @@ void walk(const DisplayObjectPtr& o, const std::string& parentPath, int index, b
     }
 }
 
-// The keys a script can press, by name.
-bool keyByName(const std::string& name, SDL_Keycode* key, Uint16* mod) {
-    static const std::pair<const char*, SDL_Keycode> keys[] = {
-        {"back", SDLK_AC_BACK}, {"backspace", SDLK_BACKSPACE}, {"delete", SDLK_DELETE},
-        {"left", SDLK_LEFT},    {"right", SDLK_RIGHT},         {"home", SDLK_HOME},
-        {"end", SDLK_END},      {"enter", SDLK_RETURN},        {"ctrl+v", SDLK_v}};
-    for (const auto& [n, k] : keys) {
-        if (name != n) continue;
-        if (key) *key = k;
-        if (mod) *mod = k == SDLK_v ? KMOD_LCTRL : KMOD_NONE;
-        return true;
+// The keys a script can press, by name: a key of the device, or a shortcut.
+struct ScriptKey {
+    const char* name;
+    SDL_Keycode code;
+    Uint16 mod;
+};
+const std::vector<ScriptKey>& scriptKeys() {
+    static const std::vector<ScriptKey> keys = {{"back", sdlKeyOf(Key::Back), KMOD_NONE},
+                                                {"backspace", sdlKeyOf(Key::Backspace), KMOD_NONE},
+                                                {"delete", sdlKeyOf(Key::Delete), KMOD_NONE},
+                                                {"left", sdlKeyOf(Key::Left), KMOD_NONE},
+                                                {"right", sdlKeyOf(Key::Right), KMOD_NONE},
+                                                {"home", sdlKeyOf(Key::Home), KMOD_NONE},
+                                                {"end", sdlKeyOf(Key::End), KMOD_NONE},
+                                                {"enter", sdlKeyOf(Key::Enter), KMOD_NONE},
+                                                {"ctrl+v", SDLK_v, KMOD_LCTRL}};
+    return keys;
+}
+const ScriptKey* keyByName(const std::string& name) {
+    for (const auto& k : scriptKeys()) {
+        if (name == k.name) return &k;
     }
-    return false;
+    return nullptr;
+}
+std::string keyNames() {
+    std::string names;
+    const auto& keys = scriptKeys();
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        names += (i == 0 ? "" : i + 1 == keys.size() ? " or " : ", ") + std::string(keys[i].name);
+    return names;
+}
+
+// "15 s", "0.05 s".
+std::string millisecondsText(std::chrono::milliseconds ms) {
+    std::ostringstream out;
+    out << static_cast<double>(ms.count()) / 1000.0 << " s";
+    return out.str();
+}
+
+// Argument checks of the commands: why the arguments are bad, or empty when they are fine.
+std::string anyText(const std::string&) {
+    return {};
+}
+std::string noArgument(const std::string& args) {
+    return args.empty() ? "" : "takes no argument";
+}
+std::string someArgument(const std::string& args) {
+    return args.empty() ? "needs arguments" : "";
+}
+std::string aFile(const std::string& args) {
+    return args.empty() ? "needs a file name" : "";
+}
+std::string seconds(const std::string& args) {
+    const auto w = words(args);
+    double v = 0;
+    return w.size() == 1 && parseNumber(w[0], &v) && v >= 0 ? "" : "needs a number of seconds";
+}
+std::string pointOrName(const std::string& args) {
+    return args.empty() ? "needs X Y or a name" : "";
+}
+std::string keyName(const std::string& args) {
+    return keyByName(args) ? "" : "needs " + keyNames();
+}
+std::string expectation(const std::string& args) {
+    const auto w = words(args);
+    const auto kind = w.empty() ? "" : w[0];
+    if (kind != "text" && kind != "no-text" && kind != "log" && kind != "screen")
+        return "needs text, no-text, log or screen";
+    return w.size() < 2 ? kind + " needs a value" : "";
+}
+std::string lifecycleChange(const std::string& args) {
+    return args == "deactivate" || args == "activate" ? "" : "needs deactivate or activate";
 }
 
 }  // namespace
@@ -137,55 +197,83 @@ bool Driver::loadText(const std::string& text, std::string* error) {
     return true;
 }
 
+struct Driver::Command {
+    const char* verb;
+    const char* usage;  // the verb and its arguments, as the help shows them
+    std::string help;   // what it does; "\n" starts a further help line
+    // Keeps the argument's leading blanks ("type  A" types " A").
+    bool literal;
+    // Answered by a device facility (ScriptFacility), which the build may lack.
+    bool facility;
+    std::string (*check)(const std::string& args);
+    bool (Driver::*run)(const Line& line, int& status);
+};
+
+const std::vector<Driver::Command>& Driver::commands() {
+    static const std::vector<Command> table = {
+        {"wait", "wait S", "advance S seconds of app time", false, false, seconds,
+         &Driver::runWait},
+        {"settle", "settle", "let file reads, HTTP requests and decoding finish", false, false,
+         noArgument, &Driver::runSettle},
+        {"tap", "tap X Y | tap NAME",
+         "touch a canvas point, or the topmost object named NAME\n"
+         "(else a picture NAME, else a text showing NAME)",
+         false, false, pointOrName, &Driver::runTap},
+        {"type", "type TEXT", "text into the focused field", true, false, anyText,
+         &Driver::runType},
+        {"key", "key KEY", keyNames(), false, false, keyName, &Driver::runKey},
+        {"clipboard", "clipboard TEXT", "put TEXT on the clipboard (\\n is a line break)", true,
+         false, anyText, &Driver::runClipboard},
+        {"screenshot", "screenshot FILE", "the screen as PNG, under the out folder", false, false,
+         aFile, &Driver::runScreenshot},
+        {"dump", "dump FILE", "the display tree as JSON lines, under the out folder", false, false,
+         aFile, &Driver::runDump},
+        {"expect", "expect text T | no-text T | log T | screen NAME", "fail unless it holds", false,
+         false, expectation, &Driver::runExpect},
+        {"gallery", "gallery FILE|cancel|unsupported", "the next gallery pick", false, true,
+         someArgument, &Driver::runFacility},
+        {"camera", "camera FILE|cancel|error|unsupported", "the next camera capture", false, true,
+         someArgument, &Driver::runFacility},
+        {"ads", "ads PUBLISHER KIND fill|nofill|fail", "how an advert network answers", false, true,
+         someArgument, &Driver::runFacility},
+        {"ad", "ad close", "close the advert on screen", false, true, someArgument,
+         &Driver::runFacility},
+        {"social", "social supported|unsupported, social login ok|cancel|fail", "", false, true,
+         someArgument, &Driver::runFacility},
+        {"gameservices", "gameservices ...", "how the simulated game services answer", false, true,
+         someArgument, &Driver::runFacility},
+        {"lifecycle", "lifecycle deactivate|activate", "leave or return to the foreground", false,
+         false, lifecycleChange, &Driver::runLifecycle},
+    };
+    return table;
+}
+
+const Driver::Command* Driver::findCommand(const std::string& verb) {
+    for (const Command& c : commands()) {
+        if (verb == c.verb) return &c;
+    }
+    return nullptr;
+}
+
 bool Driver::parseLine(int number, const std::string& raw, std::vector<Line>& out,
                        std::string* error) {
     const std::string line = trim(raw);
     if (line.empty() || line[0] == '#') return true;
     const auto sp = line.find_first_of(" \t");
     const std::string verb = line.substr(0, sp);
-    // Typed and clipboard text keeps its leading blanks: "type  A" types " A".
-    const bool literal = verb == "type" || verb == "clipboard";
-    const std::string args = sp == std::string::npos ? ""
-                             : literal               ? line.substr(sp + 1)
-                                                     : trim(line.substr(sp + 1));
     auto bad = [&](const std::string& why) {
         if (error) *error = "line " + std::to_string(number) + ": " + why + ": " + line;
         return false;
     };
-    const auto w = words(args);
-    double v = 0;
-    if (verb == "wait") {
-        if (w.size() != 1 || !parseNumber(w[0], &v) || v < 0)
-            return bad("wait needs a number of seconds");
-    } else if (verb == "settle") {
-        if (!w.empty()) return bad("settle takes no argument");
-    } else if (verb == "tap") {
-        if (args.empty()) return bad("tap needs X Y or a name");
-    } else if (verb == "type") {
-        // Any text, also empty.
-    } else if (verb == "key") {
-        if (!keyByName(args, nullptr, nullptr))
-            return bad(
-                "key needs back, backspace, delete, left, right, home, end, enter or ctrl+v");
-    } else if (verb == "clipboard") {
-        // Any text, also empty; "\n" stands for a line break.
-    } else if (verb == "screenshot" || verb == "dump") {
-        if (args.empty()) return bad(verb + " needs a file name");
-    } else if (verb == "expect") {
-        const auto kind = w.empty() ? "" : w[0];
-        if (kind != "text" && kind != "no-text" && kind != "log" && kind != "screen") {
-            return bad("expect needs text, no-text, log or screen");
-        }
-        if (w.size() < 2) return bad("expect " + kind + " needs a value");
-    } else if (verb == "lifecycle") {
-        if (args != "deactivate" && args != "activate")
-            return bad("lifecycle needs deactivate or activate");
-    } else if (automation::findCommand(verb)) {
-        if (args.empty()) return bad(verb + " needs arguments");
-    } else {
-        return bad("unknown command");
-    }
-    out.push_back({number, verb, args, line});
+    const Command* command = findCommand(verb);
+    if (!command) return bad("unknown command \"" + verb + "\"");
+    if (command->facility && !automation::findCommand(verb))
+        return bad("nothing in this build answers \"" + verb + "\"");
+    const std::string args = sp == std::string::npos ? ""
+                             : command->literal      ? line.substr(sp + 1)
+                                                     : trim(line.substr(sp + 1));
+    if (const std::string why = command->check(args); !why.empty()) return bad(verb + " " + why);
+    out.push_back({number, command, args, line});
     return true;
 }
 
@@ -287,115 +375,151 @@ bool Driver::screenshot(const std::string& path) {
     return PngCodec::writePng(path, raster, 1);
 }
 
+bool Driver::fail(const Line& line, int& status, const std::string& why, int failure) {
+    std::cerr << "line " << line.number << ": " << why << ": " << line.raw << '\n';
+    status = failure;
+    return false;
+}
+
 bool Driver::execute(const Line& line, int& status) {
-    const auto w = words(line.args);
-    auto fail = [&](const std::string& why) {
-        std::cerr << "line " << line.number << ": " << why << ": " << line.raw << '\n';
-        status = ExpectationFailed;
-        return false;
-    };
-    if (line.verb == "wait") {
-        double s = 0;
-        parseNumber(w[0], &s);
-        frames(static_cast<int>(std::lround(s / Device::FIXED_STEP)));
-    } else if (line.verb == "settle") {
-        // The clock stands still while the workers finish, so that a run does not depend on
-        // how fast they are: completions are taken as they come, between frames.
-        const auto start = std::chrono::steady_clock::now();
-        frames(1);
-        auto& queue = MainThreadQueue::instance();
-        while ((queue.pendingWork() > 0 || queue.size() > 0) && !_device.exitRequested() &&
-               std::chrono::steady_clock::now() - start < std::chrono::seconds(15)) {
-            if (queue.drain() == 0) SDL_Delay(1);
+    return (this->*line.command->run)(line, status);
+}
+
+bool Driver::runWait(const Line& line, int&) {
+    double s = 0;
+    parseNumber(trim(line.args), &s);
+    frames(static_cast<int>(std::lround(s / Device::FIXED_STEP)));
+    return true;
+}
+
+bool Driver::runSettle(const Line& line, int& status) {
+    // The clock stands still while the workers finish, so that a run does not depend on how
+    // fast they are: completions are taken as they come, between frames.
+    const auto start = std::chrono::steady_clock::now();
+    frames(1);
+    auto& queue = MainThreadQueue::instance();
+    const auto busy = [&] { return queue.pendingWork() > 0 || queue.size() > 0; };
+    while (busy() && !_device.exitRequested()) {
+        if (std::chrono::steady_clock::now() - start >= _settleLimit) {
+            return fail(line, status,
+                        "settle gave up after " + millisecondsText(_settleLimit) +
+                            " of wall time with work still under way");
         }
-        frames(1);
-    } else if (line.verb == "tap") {
-        Point p;
-        double x = 0, y = 0;
-        if (w.size() == 2 && parseNumber(w[0], &x) && parseNumber(w[1], &y)) {
-            p = {static_cast<float>(x), static_cast<float>(y)};
-        } else if (!findTarget(line.args, &p)) {
-            return fail("nothing to tap named");
-        }
-        pushPointer(SDL_MOUSEBUTTONDOWN, p);
-        frames(1);
-        pushPointer(SDL_MOUSEBUTTONUP, p);
-        frames(1);
-    } else if (line.verb == "type") {
-        // SDL carries text input in small pieces; split on character boundaries.
-        const std::string& t = line.args;
-        std::size_t i = 0;
-        while (i < t.size()) {
-            std::size_t len = 0;
-            while (i + len < t.size()) {
-                std::size_t cl = 1;
-                const auto c = static_cast<unsigned char>(t[i + len]);
-                if (c >= 0xF0)
-                    cl = 4;
-                else if (c >= 0xE0)
-                    cl = 3;
-                else if (c >= 0xC0)
-                    cl = 2;
-                if (len + cl >= SDL_TEXTINPUTEVENT_TEXT_SIZE) break;
-                len += cl;
-            }
-            SDL_Event ev{};
-            ev.type = SDL_TEXTINPUT;
-            std::memcpy(ev.text.text, t.data() + i, std::min(len, t.size() - i));
-            SDL_PushEvent(&ev);
-            i += len;
-        }
-        frames(1);
-    } else if (line.verb == "key") {
-        SDL_Event ev{};
-        ev.type = SDL_KEYDOWN;
-        ev.key.state = SDL_PRESSED;
-        keyByName(line.args, &ev.key.keysym.sym, &ev.key.keysym.mod);
-        ev.key.keysym.scancode = SDL_GetScancodeFromKey(ev.key.keysym.sym);
-        SDL_PushEvent(&ev);
-        frames(1);
-    } else if (line.verb == "clipboard") {
-        std::string t = line.args;
-        for (std::size_t at = t.find("\\n"); at != std::string::npos; at = t.find("\\n", at + 1))
-            t.replace(at, 2, "\n");
-        _device.setClipboardText(t);
-    } else if (line.verb == "lifecycle") {
-        SDL_Event ev{};
-        ev.type =
-            line.args == "deactivate" ? SDL_APP_WILLENTERBACKGROUND : SDL_APP_DIDENTERFOREGROUND;
-        SDL_PushEvent(&ev);
-        frames(1);
-    } else if (line.verb == "screenshot") {
-        const std::string p = outPath(line.args);
-        std::error_code ec;
-        std::filesystem::create_directories(std::filesystem::path(p).parent_path(), ec);
-        if (!screenshot(p)) return fail("cannot write screenshot");
-    } else if (line.verb == "dump") {
-        const std::string p = outPath(line.args);
-        std::error_code ec;
-        std::filesystem::create_directories(std::filesystem::path(p).parent_path(), ec);
-        if (!dump(p)) return fail("cannot write dump");
-    } else if (line.verb == "expect") {
-        const std::string kind = w[0];
-        const std::string value = expectValue(line);
-        if (kind == "text" && !hasVisibleText(value)) return fail("no visible text");
-        if (kind == "no-text" && hasVisibleText(value)) return fail("text is visible");
-        if (kind == "log" && !Log::contains(value)) return fail("no such log line");
-        if (kind == "screen") {
-            const std::string current = _screenName ? _screenName() : "";
-            if (current != value) return fail("the current screen is \"" + current + "\"");
-        }
-    } else if (const automation::CommandHandler* h = automation::findCommand(line.verb)) {
-        const automation::CommandOutcome o = (*h)(resolveFile(line.args));
-        if (!o.ok) {
-            std::cerr << "line " << line.number << ": " << o.message << ": " << line.raw << '\n';
-            status = o.expectationFailed ? ExpectationFailed : BadScript;
-            return false;
-        }
-        frames(1);
-    } else {
-        std::cerr << "line " << line.number << ": " << line.verb << ": not available yet\n";
+        if (queue.drain() == 0) SDL_Delay(1);
     }
+    frames(1);
+    return true;
+}
+
+bool Driver::runTap(const Line& line, int& status) {
+    const auto w = words(line.args);
+    Point p;
+    double x = 0, y = 0;
+    if (w.size() == 2 && parseNumber(w[0], &x) && parseNumber(w[1], &y)) {
+        p = {static_cast<float>(x), static_cast<float>(y)};
+    } else if (!findTarget(line.args, &p)) {
+        return fail(line, status, "nothing to tap named");
+    }
+    pushPointer(SDL_MOUSEBUTTONDOWN, p);
+    frames(1);
+    pushPointer(SDL_MOUSEBUTTONUP, p);
+    frames(1);
+    return true;
+}
+
+bool Driver::runType(const Line& line, int&) {
+    // SDL carries text input in small pieces; split on character boundaries.
+    const std::string& t = line.args;
+    std::size_t i = 0;
+    while (i < t.size()) {
+        std::size_t len = 0;
+        while (i + len < t.size()) {
+            std::size_t cl = 1;
+            const auto c = static_cast<unsigned char>(t[i + len]);
+            if (c >= 0xF0)
+                cl = 4;
+            else if (c >= 0xE0)
+                cl = 3;
+            else if (c >= 0xC0)
+                cl = 2;
+            if (len + cl >= SDL_TEXTINPUTEVENT_TEXT_SIZE) break;
+            len += cl;
+        }
+        SDL_Event ev{};
+        ev.type = SDL_TEXTINPUT;
+        std::memcpy(ev.text.text, t.data() + i, std::min(len, t.size() - i));
+        SDL_PushEvent(&ev);
+        i += len;
+    }
+    frames(1);
+    return true;
+}
+
+bool Driver::runKey(const Line& line, int&) {
+    const ScriptKey* key = keyByName(line.args);
+    SDL_Event ev{};
+    ev.type = SDL_KEYDOWN;
+    ev.key.state = SDL_PRESSED;
+    ev.key.keysym.sym = key->code;
+    ev.key.keysym.mod = key->mod;
+    ev.key.keysym.scancode = SDL_GetScancodeFromKey(key->code);
+    SDL_PushEvent(&ev);
+    frames(1);
+    return true;
+}
+
+bool Driver::runClipboard(const Line& line, int&) {
+    std::string t = line.args;
+    for (std::size_t at = t.find("\\n"); at != std::string::npos; at = t.find("\\n", at + 1))
+        t.replace(at, 2, "\n");
+    _device.setClipboardText(t);
+    return true;
+}
+
+bool Driver::runLifecycle(const Line& line, int&) {
+    SDL_Event ev{};
+    ev.type = line.args == "deactivate" ? SDL_APP_WILLENTERBACKGROUND : SDL_APP_DIDENTERFOREGROUND;
+    SDL_PushEvent(&ev);
+    frames(1);
+    return true;
+}
+
+bool Driver::runScreenshot(const Line& line, int& status) {
+    const std::string p = outPath(line.args);
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(p).parent_path(), ec);
+    return screenshot(p) || fail(line, status, "cannot write screenshot");
+}
+
+bool Driver::runDump(const Line& line, int& status) {
+    const std::string p = outPath(line.args);
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(p).parent_path(), ec);
+    return dump(p) || fail(line, status, "cannot write dump");
+}
+
+bool Driver::runExpect(const Line& line, int& status) {
+    const std::string kind = words(line.args)[0];
+    const std::string value = expectValue(line);
+    if (kind == "text" && !hasVisibleText(value)) return fail(line, status, "no visible text");
+    if (kind == "no-text" && hasVisibleText(value)) return fail(line, status, "text is visible");
+    if (kind == "log" && !Log::contains(value)) return fail(line, status, "no such log line");
+    if (kind == "screen") {
+        const std::string current = _screenName ? _screenName() : "";
+        if (current != value)
+            return fail(line, status, "the current screen is \"" + current + "\"");
+    }
+    return true;
+}
+
+bool Driver::runFacility(const Line& line, int& status) {
+    const std::string verb = line.command->verb;
+    const automation::CommandHandler* handler = automation::findCommand(verb);
+    if (!handler) return fail(line, status, "nothing answers \"" + verb + "\"", BadScript);
+    const automation::CommandOutcome o = (*handler)(resolveFile(line.args));
+    if (!o.ok)
+        return fail(line, status, o.message, o.expectationFailed ? ExpectationFailed : BadScript);
+    frames(1);
     return true;
 }
 
@@ -408,7 +532,7 @@ std::string Driver::expectValue(const Line& line) {
 std::vector<std::string> Driver::expectedLogTexts() const {
     std::vector<std::string> texts;
     for (const auto& line : _lines) {
-        if (line.verb == "expect" && words(line.args).front() == "log")
+        if (line.command->run == &Driver::runExpect && words(line.args).front() == "log")
             texts.push_back(expectValue(line));
     }
     return texts;
@@ -427,26 +551,30 @@ int Driver::run() {
 }
 
 std::string Driver::commandHelp() {
-    return "script commands (one a line, # starts a comment):\n"
-           "  wait S                   advance S seconds of app time\n"
-           "  settle                   let file reads, HTTP requests and decoding finish\n"
-           "  tap X Y | tap NAME       touch a canvas point, or the topmost object named NAME\n"
-           "                           (else a picture NAME, else a text showing NAME)\n"
-           "  type TEXT                text into the focused field\n"
-           "  key KEY                  back, backspace, delete, left, right, home, end, enter,\n"
-           "                           ctrl+v\n"
-           "  clipboard TEXT           put TEXT on the clipboard (\\n is a line break)\n"
-           "  screenshot FILE          the screen as PNG, under the out folder\n"
-           "  dump FILE                the display tree as JSON lines, under the out folder\n"
-           "  expect text T | no-text T | log T | screen NAME\n"
-           "                           fail unless it holds\n"
-           "  gallery FILE|cancel|unsupported          the next gallery pick\n"
-           "  camera FILE|cancel|error|unsupported     the next camera capture\n"
-           "  ads PUBLISHER KIND fill|nofill|fail      how an advert network answers\n"
-           "  ad close                 close the advert on screen\n"
-           "  social supported|unsupported, social login ok|cancel|fail\n"
-           "  gameservices ...         how the simulated game services answer\n"
-           "  lifecycle deactivate|activate            leave or return to the foreground\n";
+    // The help column; usages too long for it take a second column, or a line of their own.
+    constexpr std::size_t COLUMN = 25, WIDE_COLUMN = 41;
+    const std::string indent(2 + COLUMN, ' ');
+    std::string out = "script commands (one a line, # starts a comment):\n";
+    for (const Command& c : commands()) {
+        std::string row = "  " + std::string(c.usage);
+        const std::string& help = c.help;
+        if (!help.empty()) {
+            const std::size_t usage = row.size() - 2;
+            if (usage < COLUMN)
+                row.resize(2 + COLUMN, ' ');
+            else if (usage < WIDE_COLUMN)
+                row.resize(2 + WIDE_COLUMN, ' ');
+            else
+                row += "\n" + indent;
+            for (std::size_t at = 0, next; at != std::string::npos; at = next) {
+                next = help.find('\n', at);
+                row += help.substr(at, next == std::string::npos ? next : next - at);
+                if (next != std::string::npos) row += "\n" + indent, ++next;
+            }
+        }
+        out += row + "\n";
+    }
+    return out;
 }
 
 }  // namespace pf

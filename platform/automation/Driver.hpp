@@ -3,6 +3,7 @@
 // display-tree dumps and expectations.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -27,6 +28,9 @@ public:
     // The script commands, one a line, for a program's --help.
     static std::string commandHelp();
 
+    // How long `settle` waits for the workers, in wall time, before it fails the script.
+    void setSettleLimit(std::chrono::milliseconds limit) { _settleLimit = limit; }
+
     // Parses the whole script first; a bad line makes it refuse to run (message in *error).
     bool load(const std::string& scriptPath, std::string* error);
     bool loadText(const std::string& text, std::string* error);
@@ -47,17 +51,40 @@ public:
     void frames(int n);
 
 private:
+    struct Command;
     struct Line {
         int number;
-        std::string verb;
+        const Command* command;
         std::string args;
         std::string raw;
     };
+    // Every command a script can use: its verb, its help line, how its arguments are checked
+    // when the script loads and what it does when it runs.
+    static const std::vector<Command>& commands();
+    static const Command* findCommand(const std::string& verb);
+
     bool parseLine(int number, const std::string& raw, std::vector<Line>& out, std::string* error);
     // What an `expect KIND VALUE` line looks for: VALUE, the rest of the line.
     static std::string expectValue(const Line& line);
     // False ends the run with `status`.
     bool execute(const Line& line, int& status);
+    // Says why on stderr; false, so that an action can return it.
+    static bool fail(const Line& line, int& status, const std::string& why,
+                     int failure = ExpectationFailed);
+
+    // The commands' actions; false ends the run with `status`.
+    bool runWait(const Line& line, int& status);
+    bool runSettle(const Line& line, int& status);
+    bool runTap(const Line& line, int& status);
+    bool runType(const Line& line, int& status);
+    bool runKey(const Line& line, int& status);
+    bool runClipboard(const Line& line, int& status);
+    bool runLifecycle(const Line& line, int& status);
+    bool runScreenshot(const Line& line, int& status);
+    bool runDump(const Line& line, int& status);
+    bool runExpect(const Line& line, int& status);
+    bool runFacility(const Line& line, int& status);
+
     void pushPointer(std::uint32_t type, Point canvas);
     std::string outPath(const std::string& file) const;
     // The arguments of a facility command, or the file they name beside the script.
@@ -69,6 +96,7 @@ private:
     std::vector<Line> _lines;
     std::function<std::string()> _screenName;
     std::string _scriptDir;  // of a script loaded from a file
+    std::chrono::milliseconds _settleLimit{15'000};
 };
 
 }  // namespace pf

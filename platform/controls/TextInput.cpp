@@ -1,7 +1,5 @@
 #include "platform/controls/TextInput.hpp"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -197,7 +195,7 @@ void TextInput::setFocus() {
             if (const auto* te = e.as<TextInputEvent>()) insertText(te->text());
         });
         _keySub = d->addEventListener(Device::KEY_DOWN, [this](Event& e) {
-            if (const auto* ke = e.as<KeyEvent>()) handleKey(ke->keyCode());
+            if (const auto* ke = e.as<KeyEvent>()) handleKey(ke->key());
         });
         d->startTextInput();
     }
@@ -285,7 +283,7 @@ void TextInput::setComposition(const std::string& utf8, int cursor) {
     restartBlink();
 }
 
-void TextInput::handleKey(int keyCode) {
+void TextInput::handleKey(Key key) {
     // While composing, the input method owns the editing keys.
     if (!_composition.empty()) return;
     // The caret steps over whole user-perceived characters; the arrows go by what is on the
@@ -296,8 +294,8 @@ void TextInput::handleKey(int keyCode) {
         refresh();
         restartBlink();
     };
-    switch (keyCode) {
-        case SDLK_BACKSPACE:
+    switch (key) {
+        case Key::Backspace:
             if (_caretIndex == 0) return;
             {
                 const std::size_t from = Graphemes::previous(_text, _caretIndex);
@@ -307,30 +305,28 @@ void TextInput::handleKey(int keyCode) {
             }
             changed();
             break;
-        case SDLK_DELETE:
+        case Key::Delete:
             if (_caretIndex >= _text.size()) return;
             _text.erase(_caretIndex, Graphemes::next(_text, _caretIndex) - _caretIndex);
             _caretSlot = -1;
             changed();
             break;
-        case SDLK_LEFT:
-        case SDLK_RIGHT: {
+        case Key::Left:
+        case Key::Right: {
             const TextLayout layout(_fontName, _text);
             const int from = _caretSlot >= 0 ? _caretSlot : layout.slotOf(_caretIndex);
             const int to =
-                std::clamp(from + (keyCode == SDLK_LEFT ? -1 : 1), 0, layout.slotCount() - 1);
+                std::clamp(from + (key == Key::Left ? -1 : 1), 0, layout.slotCount() - 1);
             place(layout.slotIndex(to), to);
             break;
         }
-        case SDLK_HOME:
+        case Key::Home:
             place(0, -1);
             break;
-        case SDLK_END:
+        case Key::End:
             place(_text.size(), -1);
             break;
-        case SDLK_RETURN:
-        case SDLK_RETURN2:
-        case SDLK_KP_ENTER: {
+        case Key::Enter: {
             const auto keep = weak_from_this().lock();
             dispatchEventWith(ENTER);
             clearFocus();

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/device/Key.hpp"
 #include "platform/display/DisplayObjectContainer.hpp"
 #include "platform/display/Quad.hpp"
 #include "platform/display/TextField.hpp"
@@ -76,7 +77,7 @@ private:
     void loseFocus(bool hideKeyboard);
     void insertText(const std::string& utf8);
     void setComposition(const std::string& utf8, int cursor);
-    void handleKey(int keyCode);
+    void handleKey(Key key);
     void onStageTouch(const TouchEvent& e);
     bool coversTouch(const TouchEvent& e) const;
     void changed();

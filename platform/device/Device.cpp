@@ -5,9 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include "platform/device/Log.hpp"
 #include "platform/device/MainThreadQueue.hpp"
+#include "platform/device/SdlKeys.hpp"
 #include "platform/device/SdlRenderer.hpp"
 #include "platform/device/Timers.hpp"
 #ifdef __EMSCRIPTEN__
@@ -213,15 +216,6 @@ void Device::setActive(bool active) {
 }
 
 void Device::handleEvent(const SDL_Event& ev, FrameClient& client) {
-    // Mouse positions come in window points; drawing is in device pixels (they differ on HiDPI).
-    int winW = _opt.width, winH = _opt.height;
-    if (_window) SDL_GetWindowSize(_window, &winW, &winH);
-    const auto px = [&](int x) {
-        return static_cast<float>(x) * screenWidth() / std::max(1, winW);
-    };
-    const auto py = [&](int y) {
-        return static_cast<float>(y) * screenHeight() / std::max(1, winH);
-    };
     switch (ev.type) {
         case SDL_QUIT:
         case SDL_APP_TERMINATING:
@@ -234,94 +228,126 @@ void Device::handleEvent(const SDL_Event& ev, FrameClient& client) {
             setActive(true);
             break;
         case SDL_WINDOWEVENT:
-            if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) setActive(false);
-            if (ev.window.event == SDL_WINDOWEVENT_RESTORED) setActive(true);
-            if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) checkOutputSize(client);
-            if (ev.window.event == SDL_WINDOWEVENT_EXPOSED) client.redrawNeeded();
+            handleWindowEvent(ev, client);
             break;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
             client.renderTargetsLost();
             break;
-        case SDL_KEYDOWN: {
-            const SDL_Keycode k = ev.key.keysym.sym;
-            const Uint16 mod = ev.key.keysym.mod;
-            if ((k == SDLK_v && (mod & (KMOD_CTRL | KMOD_GUI))) || k == SDLK_PASTE ||
-                (k == SDLK_INSERT && (mod & KMOD_SHIFT))) {
-                TextInputEvent pe(PASTE, clipboardText());
-                dispatchEvent(pe);
-                break;
-            }
-            const int code =
-                (k == SDLK_AC_BACK || k == SDLK_ESCAPE) ? KEY_BACK : static_cast<int>(k);
-            KeyEvent ke(KEY_DOWN, code);
-            dispatchEvent(ke);
+        case SDL_KEYDOWN:
+            handleKeyDown(ev);
             break;
-        }
-        case SDL_TEXTINPUT: {
-#ifdef __EMSCRIPTEN__
-            // In a browser the page's input element delivers all text (WebPage).
+        case SDL_TEXTINPUT:
+        case SDL_TEXTEDITING:
+        case SDL_TEXTEDITING_EXT:
+            handleText(ev);
             break;
-#endif
-            TextInputEvent te(TEXT_INPUT, ev.text.text);
-            dispatchEvent(te);
-            break;
-        }
-        case SDL_TEXTEDITING: {
-            TextEditingEvent te(TEXT_EDITING, ev.edit.text, ev.edit.start, ev.edit.length);
-            dispatchEvent(te);
-            break;
-        }
-        case SDL_TEXTEDITING_EXT: {
-            // The long form carries its text on the heap, which the receiver frees.
-            std::string text = ev.editExt.text ? ev.editExt.text : "";
-            SDL_free(ev.editExt.text);
-            TextEditingEvent te(TEXT_EDITING, std::move(text), ev.editExt.start, ev.editExt.length);
-            dispatchEvent(te);
-            break;
-        }
         case SDL_MOUSEBUTTONDOWN:
-            if (ev.button.button == SDL_BUTTON_LEFT && !_fingerDown) {
-                _mouseDown = true;
-                client.pointer(PointerPhase::Down, px(ev.button.x), py(ev.button.y));
-            }
-            break;
         case SDL_MOUSEMOTION:
-            if (_mouseDown) {
-                client.pointer(PointerPhase::Move, px(ev.motion.x), py(ev.motion.y));
-            }
-            break;
         case SDL_MOUSEBUTTONUP:
-            if (ev.button.button == SDL_BUTTON_LEFT && _mouseDown) {
-                _mouseDown = false;
-                client.pointer(PointerPhase::Up, px(ev.button.x), py(ev.button.y));
-            }
+            handleMouse(ev, client);
             break;
-        // One touch point at a time: the first finger down owns the touch until it lifts.
         case SDL_FINGERDOWN:
-            if (!_fingerDown && !_mouseDown) {
-                _fingerDown = true;
-                _finger = ev.tfinger.fingerId;
-                client.pointer(PointerPhase::Down, ev.tfinger.x * screenWidth(),
-                               ev.tfinger.y * screenHeight());
-            }
-            break;
         case SDL_FINGERMOTION:
-            if (_fingerDown && ev.tfinger.fingerId == _finger) {
-                client.pointer(PointerPhase::Move, ev.tfinger.x * screenWidth(),
-                               ev.tfinger.y * screenHeight());
-            }
-            break;
         case SDL_FINGERUP:
-            if (_fingerDown && ev.tfinger.fingerId == _finger) {
-                _fingerDown = false;
-                client.pointer(PointerPhase::Up, ev.tfinger.x * screenWidth(),
-                               ev.tfinger.y * screenHeight());
-            }
+            handleFinger(ev, client);
             break;
         default:
             break;
     }
+}
+
+void Device::handleWindowEvent(const SDL_Event& ev, FrameClient& client) {
+    switch (ev.window.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+            setActive(false);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+            setActive(true);
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            checkOutputSize(client);
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            client.redrawNeeded();
+            break;
+        default:
+            break;
+    }
+}
+
+void Device::handleKeyDown(const SDL_Event& ev) {
+    const SDL_Keycode k = ev.key.keysym.sym;
+    const Uint16 mod = ev.key.keysym.mod;
+    if ((k == SDLK_v && (mod & (KMOD_CTRL | KMOD_GUI))) || k == SDLK_PASTE ||
+        (k == SDLK_INSERT && (mod & KMOD_SHIFT))) {
+        TextInputEvent pe(PASTE, clipboardText());
+        dispatchEvent(pe);
+        return;
+    }
+    if (const std::optional<Key> key = keyFromSdl(k)) {
+        KeyEvent ke(KEY_DOWN, *key);
+        dispatchEvent(ke);
+    }
+}
+
+void Device::handleText(const SDL_Event& ev) {
+    if (ev.type == SDL_TEXTINPUT) {
+#ifndef __EMSCRIPTEN__
+        // In a browser the page's input element delivers all text (WebPage).
+        TextInputEvent te(TEXT_INPUT, ev.text.text);
+        dispatchEvent(te);
+#endif
+    } else if (ev.type == SDL_TEXTEDITING) {
+        TextEditingEvent te(TEXT_EDITING, ev.edit.text, ev.edit.start, ev.edit.length);
+        dispatchEvent(te);
+    } else {
+        // The long form carries its text on the heap, which the receiver frees.
+        std::string text = ev.editExt.text ? ev.editExt.text : "";
+        SDL_free(ev.editExt.text);
+        TextEditingEvent te(TEXT_EDITING, std::move(text), ev.editExt.start, ev.editExt.length);
+        dispatchEvent(te);
+    }
+}
+
+void Device::handleMouse(const SDL_Event& ev, FrameClient& client) {
+    // Mouse positions come in window points; drawing is in device pixels (they differ on HiDPI).
+    int winW = _opt.width, winH = _opt.height;
+    if (_window) SDL_GetWindowSize(_window, &winW, &winH);
+    const auto send = [&](PointerPhase phase, int x, int y) {
+        client.pointer(phase, static_cast<float>(x) * screenWidth() / std::max(1, winW),
+                       static_cast<float>(y) * screenHeight() / std::max(1, winH));
+    };
+    if (ev.type == SDL_MOUSEMOTION) {
+        if (_mouseDown) send(PointerPhase::Move, ev.motion.x, ev.motion.y);
+        return;
+    }
+    if (ev.button.button != SDL_BUTTON_LEFT) return;
+    if (ev.type == SDL_MOUSEBUTTONDOWN && !_fingerDown) {
+        _mouseDown = true;
+        send(PointerPhase::Down, ev.button.x, ev.button.y);
+    } else if (ev.type == SDL_MOUSEBUTTONUP && _mouseDown) {
+        _mouseDown = false;
+        send(PointerPhase::Up, ev.button.x, ev.button.y);
+    }
+}
+
+// One touch point at a time: the first finger down owns the touch until it lifts.
+void Device::handleFinger(const SDL_Event& ev, FrameClient& client) {
+    const SDL_TouchFingerEvent& f = ev.tfinger;
+    const auto send = [&](PointerPhase phase) {
+        client.pointer(phase, f.x * screenWidth(), f.y * screenHeight());
+    };
+    if (ev.type == SDL_FINGERDOWN) {
+        if (_fingerDown || _mouseDown) return;
+        _fingerDown = true;
+        _finger = f.fingerId;
+        send(PointerPhase::Down);
+        return;
+    }
+    if (!_fingerDown || f.fingerId != _finger) return;
+    if (ev.type == SDL_FINGERUP) _fingerDown = false;
+    send(ev.type == SDL_FINGERUP ? PointerPhase::Up : PointerPhase::Move);
 }
 
 void Device::checkOutputSize(FrameClient& client) {

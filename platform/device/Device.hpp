@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/device/Key.hpp"
 #include "platform/device/Renderer.hpp"
 #include "platform/events/EventDispatcher.hpp"
 
@@ -44,13 +45,14 @@ public:
     virtual void redrawNeeded() {}
 };
 
+// A key pressed: only the keys the app acts on (Key) are passed on.
 class KeyEvent : public Event {
 public:
-    KeyEvent(const std::string& type, int keyCode) : Event(type), _keyCode(keyCode) {}
-    int keyCode() const { return _keyCode; }
+    KeyEvent(const std::string& type, Key key) : Event(type), _key(key) {}
+    Key key() const { return _key; }
 
 private:
-    int _keyCode;
+    Key _key;
 };
 
 // Text typed into the focused field (from the keyboard, an input method or the driver).
@@ -88,8 +90,6 @@ public:
     static inline const std::string TEXT_EDITING = "textEditing";
     // Paste asked for (Ctrl+V, the Paste key): a TextInputEvent with the clipboard's text.
     static inline const std::string PASTE = "paste";
-    // Key code of the device's Back key (and of Escape on the desktop).
-    static constexpr int KEY_BACK = 16777238;
     static constexpr double FIXED_STEP = 1.0 / 60.0;
 
     explicit Device(DeviceOptions options);
@@ -154,6 +154,11 @@ private:
     // client's next due time.
     void turn(FrameClient& client, bool sleepUntilDue);
     void handleEvent(const SDL_Event& ev, FrameClient& client);
+    void handleWindowEvent(const SDL_Event& ev, FrameClient& client);
+    void handleKeyDown(const SDL_Event& ev);
+    void handleText(const SDL_Event& ev);
+    void handleMouse(const SDL_Event& ev, FrameClient& client);
+    void handleFinger(const SDL_Event& ev, FrameClient& client);
     void setActive(bool active);
     // When the renderer's output has changed size, also without a window event: its viewport
     // is reset to the whole output and the client told.

@@ -314,12 +314,15 @@ bool writeAll(int fd, const std::string& bytes) {
     return true;
 }
 
-void syncDir(const fs::path& dir) {
-    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+// Flushes a folder's entries, so that a rename into it survives a power loss. 0, or the errno
+// of the failure; a file system that cannot sync folders (EINVAL, ENOTSUP) has nothing to flush.
+int syncDir(const fs::path& dir) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return errno;
+    int error = ::fsync(fd) == 0 ? 0 : errno;
+    if (error == EINVAL || error == ENOTSUP) error = 0;
+    ::close(fd);
+    return error;
 }
 
 }  // namespace
@@ -528,10 +531,16 @@ bool Files::writeDataFileAtomic(const std::string& name, const std::string& byte
         log("Files: " + name + " was a dangling link or a link loop; replaced by the file");
     }
     if (error == 0) {
-        syncDir(folder);
 #ifdef __EMSCRIPTEN__
         WebPage::dataChanged();
 #endif
+        // The new content is in place, but a power loss could still undo the rename: the caller
+        // hears that it is not kept, as when the file itself cannot be flushed.
+        if (const int syncError = syncDir(folder); syncError != 0) {
+            log("Files: " + name +
+                " written, but its folder cannot be flushed to disk: " + std::strerror(syncError));
+            return false;
+        }
         writeSucceeded(name);
         return true;
     }

@@ -65,7 +65,8 @@ public:
     static void removeStaleTemporaries(const std::string& name);
     // Writes a temporary file beside the target, flushes it to disk and renames it over the
     // target, so a crash leaves either the old content or the new one. A dangling link or a
-    // link loop in the target's place is replaced by the file, and said so in the log.
+    // link loop in the target's place is replaced by the file, and said so in the log. False
+    // when the file or the rename into its folder could not be flushed to disk.
     static bool writeDataFileAtomic(const std::string& name, const std::string& bytes);
     // Adds the bytes at the end of a regular data file, made if missing, in one write and
     // without flushing it to disk: a crash of the app after it returns keeps them, a power

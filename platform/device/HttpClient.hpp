@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/device/MainThreadQueue.hpp"
+#include "platform/device/NetworkSettings.hpp"
 
 namespace pf {
 
@@ -25,8 +26,8 @@ struct HttpResult {
 
 // Limits of one request. An answer that passes them is a read that cannot complete.
 struct HttpOptions {
-    std::chrono::milliseconds connectTimeout{10'000};
-    std::chrono::milliseconds totalTimeout{30'000};
+    std::chrono::milliseconds connectTimeout = network::DEFAULT_REQUEST.connect;
+    std::chrono::milliseconds totalTimeout = network::DEFAULT_REQUEST.total;
     std::size_t maxResponseBytes = 1024 * 1024;
     int maxRedirects = 5;  // 0: a redirect is returned as it is, not followed
 };
@@ -53,12 +54,13 @@ public:
     std::size_t inFlight() const;
 
 private:
-    struct Core;
+    // The callbacks of the requests under way, on the main thread.
+    struct Waiting;
     void start(const std::string& method, const std::string& url, std::string body,
                const std::string& contentType, Callback done, const HttpOptions& options);
 
     MainThreadQueue& _queue;
-    std::shared_ptr<Core> _core;
+    std::shared_ptr<Waiting> _waiting;
 };
 
 }  // namespace pf

@@ -51,9 +51,7 @@ FontFace::FontFace(std::shared_ptr<const std::string> bytes, std::string label)
 }
 
 FontFace::~FontFace() {
-    if (_hb) hb_font_destroy(_hb);
-    if (_hbFace) hb_face_destroy(_hbFace);
-    if (_blob) hb_blob_destroy(_blob);
+    // The HarfBuzz objects go with the members; they depend on FreeType for nothing.
     if (_ft) FT_Done_Face(_ft);
     if (--g_faces == 0 && g_library) {
         FT_Done_FreeType(g_library);
@@ -102,8 +100,8 @@ bool FontFace::open() {
                                static_cast<FT_Long>(_bytes->size()), 0, &_ft) != 0) {
             _ft = nullptr;
         } else {
-            _blob = hb_blob_create(_bytes->data(), static_cast<unsigned>(_bytes->size()),
-                                   HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+            _blob.reset(hb_blob_create(_bytes->data(), static_cast<unsigned>(_bytes->size()),
+                                       HB_MEMORY_MODE_READONLY, nullptr, nullptr));
         }
     }
     if (_bytes) {
@@ -111,7 +109,7 @@ bool FontFace::open() {
         _ft = nullptr;
     } else {
         // Mapped, not read: only the pages that shaping touches cost memory.
-        _blob = hb_blob_create_from_file_or_fail(_path.c_str());
+        _blob.reset(hb_blob_create_from_file_or_fail(_path.c_str()));
     }
     if (!_ft || !_blob) {
         log("Fonts: cannot open the font " + _label);
@@ -123,16 +121,16 @@ bool FontFace::open() {
 }
 
 bool FontFace::finishOpen() {
-    _fileBytes = hb_blob_get_length(_blob);
-    _hbFace = hb_face_create(_blob, static_cast<unsigned>(_index));
-    _hb = hb_font_create(_hbFace);
-    _upem = static_cast<float>(std::max<unsigned>(1, hb_face_get_upem(_hbFace)));
+    _fileBytes = hb_blob_get_length(_blob.get());
+    _hbFace.reset(hb_face_create(_blob.get(), static_cast<unsigned>(_index)));
+    _hb.reset(hb_font_create(_hbFace.get()));
+    _upem = static_cast<float>(std::max<unsigned>(1, hb_face_get_upem(_hbFace.get())));
     // Shaping in font units: positions scale linearly with the size, and hinting never moves
     // what the layout measured.
-    hb_font_set_scale(_hb, static_cast<int>(_upem), static_cast<int>(_upem));
+    hb_font_set_scale(_hb.get(), static_cast<int>(_upem), static_cast<int>(_upem));
     _colour = FT_HAS_COLOR(_ft);
     hb_font_extents_t ext{};
-    if (hb_font_get_h_extents(_hb, &ext)) {
+    if (hb_font_get_h_extents(_hb.get(), &ext)) {
         _ascent = static_cast<float>(ext.ascender) / _upem;
         _descent = static_cast<float>(-ext.descender) / _upem;
         _height = static_cast<float>(ext.ascender - ext.descender + ext.line_gap) / _upem;

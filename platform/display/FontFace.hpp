@@ -13,6 +13,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/display/HbPointers.hpp"
+
 namespace pf {
 
 class FontFace {
@@ -32,7 +34,7 @@ public:
     const std::string& label() const { return _label; }
 
     bool hasChar(char32_t cp);
-    hb_font_t* hbFont() { return _hb; }
+    hb_font_t* hbFont() { return _hb.get(); }
     // Metrics per unit of font size (em).
     float ascent() const { return _ascent; }
     float descent() const { return _descent; }
@@ -62,9 +64,9 @@ private:
     std::shared_ptr<const std::string> _bytes;
     bool _tried = false;
     FT_Face _ft = nullptr;
-    hb_blob_t* _blob = nullptr;
-    hb_face_t* _hbFace = nullptr;
-    hb_font_t* _hb = nullptr;
+    HbBlob _blob;  // may point into _bytes, so it is declared after them and goes first
+    HbFace _hbFace;
+    HbFont _hb;
     float _upem = 1000, _ascent = 0.8f, _descent = 0.2f, _height = 1.2f;
     bool _colour = false;
     int _notdef = -1;  // unknown

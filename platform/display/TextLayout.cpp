@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <tuple>
 
 #include "platform/display/FontFace.hpp"
 #include "platform/display/Fonts.hpp"
 #include "platform/display/Graphemes.hpp"
+#include "platform/display/HbPointers.hpp"
 
 namespace pf {
 namespace {
@@ -88,6 +91,95 @@ struct ShapedRun {
     hb_script_t script;
 };
 
+// The text's code points, and the byte each starts at (with the text's end after the last).
+struct CodePoints {
+    std::vector<char32_t> cps;
+    std::vector<std::size_t> at;
+};
+
+CodePoints decodeText(const std::string& text) {
+    CodePoints out;
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t n = 1;
+        out.cps.push_back(Graphemes::decode(text, i, &n));
+        out.at.push_back(i);
+        i += n;
+    }
+    out.at.push_back(text.size());
+    return out;
+}
+
+// Embedding levels of the bidirectional algorithm; the paragraph takes the direction of its
+// first strong character (*rtl).
+std::vector<FriBidiLevel> bidiLevels(const std::vector<char32_t>& cps, bool* rtl) {
+    const auto count = static_cast<FriBidiStrIndex>(cps.size());
+    std::vector<FriBidiCharType> types(cps.size());
+    std::vector<FriBidiBracketType> brackets(cps.size());
+    std::vector<FriBidiLevel> levels(cps.size(), 0);
+    static_assert(sizeof(FriBidiChar) == sizeof(char32_t));
+    const auto* fc = reinterpret_cast<const FriBidiChar*>(cps.data());
+    fribidi_get_bidi_types(fc, count, types.data());
+    fribidi_get_bracket_types(fc, count, types.data(), brackets.data());
+    FriBidiParType dir = FRIBIDI_PAR_ON;
+    if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), count, &dir,
+                                            levels.data()) == 0) {
+        std::fill(levels.begin(), levels.end(), 0);
+        dir = FRIBIDI_PAR_LTR;
+    }
+    *rtl = FRIBIDI_IS_RTL(dir);
+    return levels;
+}
+
+// Each character's script, with common and inherited characters taking the script around them.
+std::vector<hb_script_t> scriptsOf(const std::vector<char32_t>& cps) {
+    hb_unicode_funcs_t* uf = hb_unicode_funcs_get_default();
+    std::vector<hb_script_t> scripts(cps.size());
+    hb_script_t last = HB_SCRIPT_INVALID;
+    for (std::size_t i = 0; i < cps.size(); ++i) {
+        const hb_script_t s = hb_unicode_script(uf, cps[i]);
+        const bool weak =
+            s == HB_SCRIPT_COMMON || s == HB_SCRIPT_INHERITED || s == HB_SCRIPT_UNKNOWN;
+        scripts[i] = weak ? last : s;
+        if (!weak) last = s;
+    }
+    hb_script_t next = HB_SCRIPT_COMMON;
+    for (std::size_t i = cps.size(); i-- > 0;) {
+        if (scripts[i] == HB_SCRIPT_INVALID)
+            scripts[i] = next;
+        else
+            next = scripts[i];
+    }
+    return scripts;
+}
+
+// Display order (rule L2): reverses every stretch of runs at or above each odd level.
+std::vector<ShapedRun> displayOrder(std::vector<ShapedRun> runs) {
+    int maxLevel = 0, minOdd = std::numeric_limits<int>::max();
+    for (const auto& r : runs) {
+        maxLevel = std::max(maxLevel, r.level);
+        if (r.level % 2) minOdd = std::min(minOdd, r.level);
+    }
+    for (int lv = maxLevel; lv >= minOdd && lv > 0; --lv) {
+        for (std::size_t i = 0; i < runs.size();) {
+            if (runs[i].level < lv) {
+                ++i;
+                continue;
+            }
+            std::size_t j = i;
+            while (j < runs.size() && runs[j].level >= lv) ++j;
+            std::reverse(runs.begin() + static_cast<long>(i), runs.begin() + static_cast<long>(j));
+            i = j;
+        }
+    }
+    return runs;
+}
+
+// A shaping cluster's extent on the pen line, keyed by its first byte.
+struct ClusterExtent {
+    std::size_t start;
+    float left, right;
+};
+
 }  // namespace
 
 struct TextLayout::Impl {
@@ -108,6 +200,22 @@ struct TextLayout::Impl {
 
     void build(const std::string& fontName);
     std::shared_ptr<FontFace> pickFace(const char32_t* cps, std::size_t n, hb_script_t script);
+    // Runs in text order: one font, one level, one script, whole characters.
+    std::vector<ShapedRun> logicalRuns(const CodePoints& text,
+                                       const std::vector<FriBidiLevel>& levels,
+                                       const std::vector<hb_script_t>& scripts);
+    // Shapes the runs in display order, placing their glyphs from the pen onwards, and gives
+    // every character its extent; returns the pen's end.
+    float shapeRuns();
+    // Shapes one run at `pen` into `buf`, adding its glyphs; the extents of its clusters, in
+    // byte order, and the pen's end.
+    std::vector<ClusterExtent> shapeRun(hb_buffer_t* buf, const ShapedRun& r, float* pen);
+    // Spreads the run's cluster extents over the characters they hold; characters the shaper
+    // dropped sit at the run's trailing end (`pen`).
+    void placeCharacters(const ShapedRun& r, const std::vector<ClusterExtent>& ext, float pen);
+    std::size_t firstCluster(std::size_t byte) const;
+    // The characters from left to right on the screen.
+    void orderVisually();
 };
 
 std::shared_ptr<FontFace> TextLayout::Impl::pickFace(const char32_t* cps, std::size_t n,
@@ -173,61 +281,22 @@ void TextLayout::Impl::build(const std::string& fontName) {
     lineHeight = primary->lineHeight();
     if (text.empty()) return;
 
-    // Code points and where each starts.
-    std::vector<char32_t> cps;
-    std::vector<std::size_t> at;
-    for (std::size_t i = 0; i < text.size();) {
-        std::size_t n = 1;
-        cps.push_back(Graphemes::decode(text, i, &n));
-        at.push_back(i);
-        i += n;
-    }
-    const auto count = static_cast<FriBidiStrIndex>(cps.size());
-    at.push_back(text.size());
+    const CodePoints decoded = decodeText(text);
+    const std::vector<FriBidiLevel> levels = bidiLevels(decoded.cps, &rtl);
+    runs = displayOrder(logicalRuns(decoded, levels, scriptsOf(decoded.cps)));
+    width = shapeRuns();
+    orderVisually();
+}
 
-    // Embedding levels of the bidirectional algorithm; the paragraph takes the direction of
-    // its first strong character.
-    std::vector<FriBidiCharType> types(cps.size());
-    std::vector<FriBidiBracketType> brackets(cps.size());
-    std::vector<FriBidiLevel> levels(cps.size(), 0);
-    static_assert(sizeof(FriBidiChar) == sizeof(char32_t));
-    const auto* fc = reinterpret_cast<const FriBidiChar*>(cps.data());
-    fribidi_get_bidi_types(fc, count, types.data());
-    fribidi_get_bracket_types(fc, count, types.data(), brackets.data());
-    FriBidiParType dir = FRIBIDI_PAR_ON;
-    if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), count, &dir,
-                                            levels.data()) == 0) {
-        std::fill(levels.begin(), levels.end(), 0);
-        dir = FRIBIDI_PAR_LTR;
-    }
-    rtl = FRIBIDI_IS_RTL(dir);
-
-    // Scripts, with common and inherited characters taking the script around them.
-    hb_unicode_funcs_t* uf = hb_unicode_funcs_get_default();
-    std::vector<hb_script_t> scripts(cps.size());
-    hb_script_t last = HB_SCRIPT_INVALID;
-    for (std::size_t i = 0; i < cps.size(); ++i) {
-        const hb_script_t s = hb_unicode_script(uf, cps[i]);
-        const bool weak =
-            s == HB_SCRIPT_COMMON || s == HB_SCRIPT_INHERITED || s == HB_SCRIPT_UNKNOWN;
-        scripts[i] = weak ? last : s;
-        if (!weak) last = s;
-    }
-    hb_script_t next = HB_SCRIPT_COMMON;
-    for (std::size_t i = cps.size(); i-- > 0;) {
-        if (scripts[i] == HB_SCRIPT_INVALID)
-            scripts[i] = next;
-        else
-            next = scripts[i];
-    }
-
-    // Runs in text order: one font, one level, one script, whole characters.
+std::vector<ShapedRun> TextLayout::Impl::logicalRuns(const CodePoints& decoded,
+                                                     const std::vector<FriBidiLevel>& levels,
+                                                     const std::vector<hb_script_t>& scripts) {
     std::vector<ShapedRun> logical;
     std::size_t cp = 0;
     for (std::size_t g = 0; g + 1 < bounds.size(); ++g) {
         const std::size_t first = cp;
-        while (cp < cps.size() && at[cp] < bounds[g + 1]) ++cp;
-        auto face = pickFace(cps.data() + first, cp - first, scripts[first]);
+        while (cp < decoded.cps.size() && decoded.at[cp] < bounds[g + 1]) ++cp;
+        auto face = pickFace(decoded.cps.data() + first, cp - first, scripts[first]);
         const int level = levels[first];
         if (!logical.empty() && logical.back().face == face && logical.back().level == level &&
             logical.back().script == scripts[first]) {
@@ -236,104 +305,99 @@ void TextLayout::Impl::build(const std::string& fontName) {
             logical.push_back({face, bounds[g], bounds[g + 1], level, scripts[first]});
         }
     }
+    return logical;
+}
 
-    // Display order (rule L2): reverse every stretch at or above each odd level.
-    runs = logical;
-    int maxLevel = 0, minOdd = std::numeric_limits<int>::max();
-    for (const auto& r : runs) {
-        maxLevel = std::max(maxLevel, r.level);
-        if (r.level % 2) minOdd = std::min(minOdd, r.level);
-    }
-    for (int lv = maxLevel; lv >= minOdd && lv > 0; --lv) {
-        for (std::size_t i = 0; i < runs.size();) {
-            if (runs[i].level < lv) {
-                ++i;
-                continue;
-            }
-            std::size_t j = i;
-            while (j < runs.size() && runs[j].level >= lv) ++j;
-            std::reverse(runs.begin() + static_cast<long>(i), runs.begin() + static_cast<long>(j));
-            i = j;
-        }
-    }
+std::size_t TextLayout::Impl::firstCluster(std::size_t byte) const {
+    return static_cast<std::size_t>(
+        std::lower_bound(clusters.begin(), clusters.end(), byte,
+                         [](const Cluster& c, std::size_t b) { return c.start < b; }) -
+        clusters.begin());
+}
 
-    // Shape each run and place it; gather each shaping cluster's extent.
+float TextLayout::Impl::shapeRuns() {
     clusters.resize(bounds.size() - 1);
     for (std::size_t g = 0; g < clusters.size(); ++g)
         clusters[g] = {bounds[g], bounds[g + 1], std::numeric_limits<float>::quiet_NaN(), 0, false};
-    auto firstCluster = [&](std::size_t byte) {
-        return static_cast<std::size_t>(
-            std::lower_bound(clusters.begin(), clusters.end(), byte,
-                             [](const Cluster& c, std::size_t b) { return c.start < b; }) -
-            clusters.begin());
-    };
-    hb_buffer_t* buf = hb_buffer_create();
+    const HbBuffer buf(hb_buffer_create());
     float pen = 0;
     for (const auto& r : runs) {
         keep.push_back(r.face);
-        hb_buffer_clear_contents(buf);
-        hb_buffer_add_utf8(buf, text.data(), static_cast<int>(text.size()),
-                           static_cast<unsigned>(r.start), static_cast<int>(r.end - r.start));
-        const bool runRtl = r.level % 2 != 0;
-        hb_buffer_set_direction(buf, runRtl ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
-        hb_buffer_set_script(buf, r.script);
-        hb_buffer_set_language(buf, hb_language_get_default());
-        hb_shape(r.face->hbFont(), buf, nullptr, 0);
-        unsigned n = 0;
-        const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf, &n);
-        const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buf, &n);
-        // Extents per shaping cluster, keyed by its first byte.
-        std::vector<std::pair<std::size_t, std::pair<float, float>>> ext;
-        for (unsigned i = 0; i < n; ++i) {
-            const float adv = r.face->emFromUnits(pos[i].x_advance);
-            glyphs.push_back({r.face.get(), info[i].codepoint,
-                              pen + r.face->emFromUnits(pos[i].x_offset),
-                              r.face->emFromUnits(pos[i].y_offset)});
-            if (info[i].codepoint == 0) ++missing;
-            const std::size_t c = info[i].cluster;
-            // Clusters come in order, so the glyphs of one are together.
-            if (ext.empty() || ext.back().first != c) {
-                ext.push_back({c, {pen, pen + adv}});
-            } else {
-                ext.back().second.first = std::min(ext.back().second.first, pen);
-                ext.back().second.second = std::max(ext.back().second.second, pen + adv);
-            }
-            pen += adv;
-        }
-        std::sort(ext.begin(), ext.end());
-        // Characters that shaped into one cluster (a ligature) share its extent evenly.
-        for (std::size_t k = 0; k < ext.size(); ++k) {
-            const std::size_t from = ext[k].first;
-            const std::size_t to = k + 1 < ext.size() ? ext[k + 1].first : r.end;
-            std::vector<std::size_t> members;
-            for (std::size_t g = firstCluster(from); g < clusters.size() && clusters[g].start < to;
-                 ++g)
-                members.push_back(g);
-            const float l = ext[k].second.first, w = ext[k].second.second - l;
-            const auto m = static_cast<float>(std::max<std::size_t>(1, members.size()));
-            for (std::size_t j = 0; j < members.size(); ++j) {
-                const float a = l + w * static_cast<float>(j) / m,
-                            b = l + w * static_cast<float>(j + 1) / m;
-                auto& c = clusters[members[j]];
-                c.rtl = runRtl;
-                c.left = runRtl ? l + w - (b - l) : a;
-                c.right = runRtl ? l + w - (a - l) : b;
-            }
-        }
-        // Characters the shaper dropped entirely sit at the run's trailing end.
-        for (std::size_t g = firstCluster(r.start);
-             g < clusters.size() && clusters[g].start < r.end; ++g) {
-            if (std::isnan(clusters[g].left)) {
-                clusters[g].left = clusters[g].right = pen;
-                clusters[g].rtl = runRtl;
-            }
-        }
+        const std::vector<ClusterExtent> ext = shapeRun(buf.get(), r, &pen);
+        placeCharacters(r, ext, pen);
     }
-    hb_buffer_destroy(buf);
-    width = pen;
     for (auto& c : clusters) {
         if (std::isnan(c.left)) c.left = c.right = 0;
     }
+    return pen;
+}
+
+std::vector<ClusterExtent> TextLayout::Impl::shapeRun(hb_buffer_t* buf, const ShapedRun& r,
+                                                      float* pen) {
+    hb_buffer_clear_contents(buf);
+    hb_buffer_add_utf8(buf, text.data(), static_cast<int>(text.size()),
+                       static_cast<unsigned>(r.start), static_cast<int>(r.end - r.start));
+    hb_buffer_set_direction(buf, r.level % 2 != 0 ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+    hb_buffer_set_script(buf, r.script);
+    hb_buffer_set_language(buf, hb_language_get_default());
+    hb_shape(r.face->hbFont(), buf, nullptr, 0);
+    unsigned n = 0;
+    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf, &n);
+    const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buf, &n);
+    std::vector<ClusterExtent> ext;
+    for (unsigned i = 0; i < n; ++i) {
+        const float adv = r.face->emFromUnits(pos[i].x_advance);
+        glyphs.push_back({r.face.get(), info[i].codepoint,
+                          *pen + r.face->emFromUnits(pos[i].x_offset),
+                          r.face->emFromUnits(pos[i].y_offset)});
+        if (info[i].codepoint == 0) ++missing;
+        const std::size_t c = info[i].cluster;
+        // Clusters come in order, so the glyphs of one are together.
+        if (ext.empty() || ext.back().start != c) {
+            ext.push_back({c, *pen, *pen + adv});
+        } else {
+            ext.back().left = std::min(ext.back().left, *pen);
+            ext.back().right = std::max(ext.back().right, *pen + adv);
+        }
+        *pen += adv;
+    }
+    std::sort(ext.begin(), ext.end(), [](const ClusterExtent& a, const ClusterExtent& b) {
+        return std::tie(a.start, a.left, a.right) < std::tie(b.start, b.left, b.right);
+    });
+    return ext;
+}
+
+void TextLayout::Impl::placeCharacters(const ShapedRun& r, const std::vector<ClusterExtent>& ext,
+                                       float pen) {
+    const bool runRtl = r.level % 2 != 0;
+    // Characters that shaped into one cluster (a ligature) share its extent evenly.
+    for (std::size_t k = 0; k < ext.size(); ++k) {
+        const std::size_t from = ext[k].start;
+        const std::size_t to = k + 1 < ext.size() ? ext[k + 1].start : r.end;
+        std::vector<std::size_t> members;
+        for (std::size_t g = firstCluster(from); g < clusters.size() && clusters[g].start < to; ++g)
+            members.push_back(g);
+        const float l = ext[k].left, w = ext[k].right - l;
+        const auto m = static_cast<float>(std::max<std::size_t>(1, members.size()));
+        for (std::size_t j = 0; j < members.size(); ++j) {
+            const float a = l + w * static_cast<float>(j) / m,
+                        b = l + w * static_cast<float>(j + 1) / m;
+            auto& c = clusters[members[j]];
+            c.rtl = runRtl;
+            c.left = runRtl ? l + w - (b - l) : a;
+            c.right = runRtl ? l + w - (a - l) : b;
+        }
+    }
+    for (std::size_t g = firstCluster(r.start); g < clusters.size() && clusters[g].start < r.end;
+         ++g) {
+        if (std::isnan(clusters[g].left)) {
+            clusters[g].left = clusters[g].right = pen;
+            clusters[g].rtl = runRtl;
+        }
+    }
+}
+
+void TextLayout::Impl::orderVisually() {
     visual.resize(clusters.size());
     for (std::size_t i = 0; i < visual.size(); ++i) visual[i] = static_cast<int>(i);
     std::stable_sort(visual.begin(), visual.end(), [&](int a, int b) {

@@ -23,6 +23,7 @@
 #include "platform/sdk/ads/AdSimulator.hpp"
 #include "platform/sdk/social/SocialSimulator.hpp"
 #include "tests/support/AppHarness.hpp"
+#include "tests/support/PollUntil.hpp"
 
 class AppFixture {
 public:
@@ -43,18 +44,11 @@ public:
     AppFixture(const AppFixture&) = delete;
     AppFixture& operator=(const AppFixture&) = delete;
 
-    // Runs frames until the condition holds; fails the test after 15 s of wall time (worker
-    // threads read and decode the files).
+    // Runs frames until the condition holds (worker threads read and decode the files); fails
+    // the test when it does not come.
     void until(const std::function<bool()>& condition, const std::string& what) {
-        const auto start = std::chrono::steady_clock::now();
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() - start > std::chrono::seconds(15)) {
-                ADD_FAILURE() << "timed out waiting for " << what;
-                return;
-            }
-            app->frames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        if (!test_support::pollUntil([this] { app->frames(1); }, condition))
+            ADD_FAILURE() << "timed out waiting for " << what;
     }
     // Every reading and decoding done.
     void settle() {

@@ -9,6 +9,7 @@
 #include "app/services/core/QuentaConfig.hpp"
 #include "platform/device/Files.hpp"
 #include "platform/device/Log.hpp"
+#include "platform/device/NetworkSettings.hpp"
 
 using nlohmann::json;
 
@@ -155,8 +156,8 @@ ConfigDataParser::~ConfigDataParser() = default;
 pf::HttpOptions& ConfigDataParser::httpOptions() {
     static pf::HttpOptions options = [] {
         pf::HttpOptions o;
-        o.connectTimeout = std::chrono::seconds(10);
-        o.totalTimeout = std::chrono::seconds(20);
+        o.connectTimeout = pf::network::REMOTE_CONFIGURATION.connect;
+        o.totalTimeout = pf::network::REMOTE_CONFIGURATION.total;
         o.maxResponseBytes = 1024 * 1024;
         o.maxRedirects = 5;
         return o;

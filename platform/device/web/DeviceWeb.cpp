@@ -6,11 +6,13 @@
 #include <emscripten/html5.h>
 
 #include <map>
+#include <optional>
 #include <utility>
 
 #include "platform/device/Device.hpp"
 #include "platform/device/Log.hpp"
 #include "platform/device/PageBeacon.hpp"
+#include "platform/device/SdlKeys.hpp"
 #include "platform/device/web/WebPage.hpp"
 
 namespace pf {
@@ -119,7 +121,7 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void pf_web_back() {
     if (auto* device = pf::Device::current()) {
-        pf::KeyEvent ke(pf::Device::KEY_DOWN, pf::Device::KEY_BACK);
+        pf::KeyEvent ke(pf::Device::KEY_DOWN, pf::Key::Back);
         device->dispatchEvent(ke);
     }
 }
@@ -153,9 +155,14 @@ EMSCRIPTEN_KEEPALIVE void pf_web_page_hidden() {
     pf::PageBeacon::pageHidden();
 }
 
+// A key of the page: SDL's key code for it, or the page's own code for Back (Escape).
 EMSCRIPTEN_KEEPALIVE void pf_web_key(int code) {
-    if (auto* device = pf::Device::current()) {
-        pf::KeyEvent ke(pf::Device::KEY_DOWN, code);
+    constexpr int PAGE_BACK = 16777238;
+    const std::optional<pf::Key> key =
+        code == PAGE_BACK ? pf::Key::Back : pf::keyFromSdl(static_cast<SDL_Keycode>(code));
+    auto* device = pf::Device::current();
+    if (device && key) {
+        pf::KeyEvent ke(pf::Device::KEY_DOWN, *key);
         device->dispatchEvent(ke);
     }
 }

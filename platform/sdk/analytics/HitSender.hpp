@@ -41,8 +41,8 @@ struct HitSenderOptions {
     double firstRetryDelay = 2;
     double maxRetryDelay = 120;
     double retryJitter = 0.5;
-    std::chrono::milliseconds connectTimeout{5'000};
-    std::chrono::milliseconds requestTimeout{10'000};
+    std::chrono::milliseconds connectTimeout = network::ANALYTICS_HIT.connect;
+    std::chrono::milliseconds requestTimeout = network::ANALYTICS_HIT.total;
     // The collector may ignore hits queued longer than this; they are dropped instead.
     std::chrono::milliseconds maxQueueTime{4 * 60 * 60 * 1000};
     // The data-folder file that keeps the queue between runs; empty keeps nothing.

@@ -25,6 +25,7 @@
 #include "platform/display/DisplayEngine.hpp"
 #include "platform/sdk/ads/AdSimulator.hpp"
 #include "platform/sdk/analytics/GoogleAnalyticsSdk.hpp"
+#include "tests/support/PollUntil.hpp"
 #include "tests/support/TempDir.hpp"
 #include "tests/unit/analytics/CollectorServer.hpp"
 
@@ -60,18 +61,10 @@ protected:
         pf::AdSimulator::instance().reset();
     }
 
-    // Runs frames of 1/60 s (and the app's completion queue) until `done` holds. The wall-time
-    // bound only keeps a broken test from hanging; nothing asserts on time.
+    // Runs frames of 1/60 s (and the app's completion queue) until `done` holds.
     bool runUntil(const std::function<bool()>& done) {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (std::chrono::steady_clock::now() < giveUp) {
-            pf::MainThreadQueue::instance().drain();
-            pf::Timers::instance().advance(1.0 / 60.0);
-            engine->advance(1.0 / 60.0);
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
+        frames(1);
+        return test_support::pollUntil([this] { frames(1); }, done);
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i) {

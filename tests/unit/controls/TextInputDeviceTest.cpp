@@ -9,6 +9,7 @@
 #include "platform/automation/Driver.hpp"
 #include "platform/controls/TextInput.hpp"
 #include "platform/device/Device.hpp"
+#include "platform/device/SdlKeys.hpp"
 #include "platform/display/DisplayEngine.hpp"
 #include "platform/display/Fonts.hpp"
 
@@ -65,7 +66,7 @@ TEST_F(HeadlessInput, SdlTextKeysAndCompositionReachTheFocusedInput) {
     SDL_Event key{};
     key.type = SDL_KEYDOWN;
     key.key.state = SDL_PRESSED;
-    key.key.keysym.sym = SDLK_BACKSPACE;
+    key.key.keysym.sym = sdlKeyOf(Key::Backspace);
     push(key);
     EXPECT_EQ(input->text(), "Zo\xC3\xAB ");
 

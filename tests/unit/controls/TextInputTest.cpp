@@ -1,4 +1,3 @@
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -53,8 +52,8 @@ protected:
         TextInputEvent e(Device::TEXT_INPUT, s);
         device.dispatchEvent(e);
     }
-    void key(int code) {
-        KeyEvent e(Device::KEY_DOWN, code);
+    void key(Key k) {
+        KeyEvent e(Device::KEY_DOWN, k);
         device.dispatchEvent(e);
     }
     void paste(const std::string& s) {
@@ -161,26 +160,26 @@ TEST_F(TextInputTest, BackspaceAndDeleteRemoveOneWholeCharacter) {
     in->setText("a\xC3\xA9\xF0\x9F\x92\x98\xE6\x9D\x8E");  // a é 💘 李
     in->setFocus();
     record(*in);
-    key(SDLK_BACKSPACE);
+    key(Key::Backspace);
     EXPECT_EQ(in->text(), "a\xC3\xA9\xF0\x9F\x92\x98");
-    key(SDLK_BACKSPACE);
+    key(Key::Backspace);
     EXPECT_EQ(in->text(), "a\xC3\xA9");
     // The caret moves by characters: left over é, then delete it from the other side.
-    key(SDLK_LEFT);
+    key(Key::Left);
     EXPECT_EQ(in->caretIndex(), 1u);
-    key(SDLK_DELETE);
+    key(Key::Delete);
     EXPECT_EQ(in->text(), "a");
     type("\xF0\x9F\x92\x98");  // typed at the caret
-    key(SDLK_HOME);
+    key(Key::Home);
     type("b");
     EXPECT_EQ(in->text(), "ba\xF0\x9F\x92\x98");
-    key(SDLK_END);
-    key(SDLK_BACKSPACE);
-    key(SDLK_BACKSPACE);
-    key(SDLK_BACKSPACE);
+    key(Key::End);
+    key(Key::Backspace);
+    key(Key::Backspace);
+    key(Key::Backspace);
     EXPECT_EQ(in->text(), "");
     const auto changes = events.size();
-    key(SDLK_BACKSPACE);  // nothing left to remove: no change
+    key(Key::Backspace);  // nothing left to remove: no change
     EXPECT_EQ(events.size(), changes);
 }
 
@@ -195,14 +194,14 @@ TEST_F(TextInputTest, UserPerceivedCharactersAreOneStepForBackspaceAndTheCaret) 
     type("x" + pri + thumbTone + family + eAcute);
     for (const std::string& left :
          {"x" + pri + thumbTone + family, "x" + pri + thumbTone, "x" + pri, std::string("x")}) {
-        key(SDLK_BACKSPACE);
+        key(Key::Backspace);
         EXPECT_EQ(in->text(), left);
     }
     // The caret steps over a whole emoji with its modifier.
     in->setText(thumbTone + "a");
-    key(SDLK_LEFT);
+    key(Key::Left);
     EXPECT_EQ(in->caretIndex(), thumbTone.size());
-    key(SDLK_LEFT);
+    key(Key::Left);
     EXPECT_EQ(in->caretIndex(), 0u);
 }
 
@@ -222,7 +221,7 @@ TEST_F(TextInputTest, PasteDropsLineBreaksAndFillsToTheLimitOnAWholeCharacter) {
     EXPECT_EQ(events.back(), "change");
     EXPECT_EQ(in->caretIndex(), in->text().size());
     // Pasted at the caret.
-    key(SDLK_HOME);
+    key(Key::Home);
     paste("\xF0\x9F\x98\x8D\xF0\x9F\x98\x8D");  // 2 emoji, room for 1
     EXPECT_EQ(in->text(),
               "\xF0\x9F\x98\x8D"
@@ -234,12 +233,12 @@ TEST_F(TextInputTest, ArrowsMoveByWhatIsShownInMixedText) {
     in->setFocus();
     // "Sara " and the Arabic "سارة": on screen the Arabic runs right to left after the Latin.
     type("Sara \xD8\xB3\xD8\xA7\xD8\xB1\xD8\xA9");
-    key(SDLK_HOME);
+    key(Key::Home);
     EXPECT_EQ(in->caretIndex(), 0u);
     float x = in->caret()->x();
     std::vector<std::size_t> indices;
     for (int i = 0; i < 9; ++i) {
-        key(SDLK_RIGHT);
+        key(Key::Right);
         EXPECT_GT(in->caret()->x(), x) << "step " << i;
         x = in->caret()->x();
         indices.push_back(in->caretIndex());
@@ -247,7 +246,7 @@ TEST_F(TextInputTest, ArrowsMoveByWhatIsShownInMixedText) {
     // Right across the Latin, then on across the Arabic from its first letter on screen (the
     // last typed) to the first typed, which ends the line on the right.
     EXPECT_EQ(indices, (std::vector<std::size_t>{1, 2, 3, 4, 5, 11, 9, 7, 5}));
-    key(SDLK_RIGHT);  // at the right end already
+    key(Key::Right);  // at the right end already
     EXPECT_FLOAT_EQ(in->caret()->x(), x);
     const Rect text = in->textField()->getBounds(in.get());
     EXPECT_NEAR(x, text.right() - TextField::GUTTER, 1.0f);
@@ -258,7 +257,7 @@ TEST_F(TextInputTest, EnterReportsAndGivesUpTheFocus) {
     in->setFocus();
     record(*in);
     EXPECT_TRUE(device.textInputActive());
-    key(SDLK_RETURN);
+    key(Key::Enter);
     EXPECT_EQ(events, (Strings{"enter", "focusOut"}));
     EXPECT_FALSE(in->hasFocus());
     EXPECT_FALSE(device.textInputActive());
@@ -362,7 +361,7 @@ TEST_F(TextInputTest, CompositionIsShownButNotCommitted) {
     const float caretAtEnd = in->caret()->x();
     compose("ni", 0);  // the caret follows the composition's cursor
     EXPECT_LT(in->caret()->x(), caretAtEnd);
-    key(SDLK_BACKSPACE);  // the input method edits its own composition
+    key(Key::Backspace);  // the input method edits its own composition
     EXPECT_EQ(in->text(), "Li ");
     EXPECT_TRUE(events.empty());
 

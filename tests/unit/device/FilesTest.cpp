@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/device/Files.hpp"
+#include "tests/support/PollUntil.hpp"
 #include "tests/support/TempDir.hpp"
 
 namespace fs = std::filesystem;
@@ -92,12 +93,7 @@ TEST_F(FilesTest, AsyncReadsAnswerOnTheQueueOnly) {
     EXPECT_EQ(answers, 0);
     EXPECT_EQ(queue.pendingWork(), 3u);
 
-    // The limit only keeps a broken build from hanging.
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (answers < 3 && std::chrono::steady_clock::now() < giveUp) {
-        queue.drain();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    EXPECT_TRUE(test_support::drainUntil([&] { return answers == 3; }, queue));
     EXPECT_EQ(found, "{\"games\":[]}");
     EXPECT_EQ(missing, std::nullopt);
     EXPECT_EQ(refused, std::nullopt);

@@ -14,6 +14,7 @@
 
 #include "platform/device/HttpClient.hpp"
 #include "platform/device/Log.hpp"
+#include "tests/support/PollUntil.hpp"
 #include "tests/unit/device/LoopbackHttpServer.hpp"
 
 using namespace std::chrono_literals;
@@ -24,15 +25,9 @@ using pf::MainThreadQueue;
 
 namespace {
 
-// Runs the loop's part until `done` holds; the limit only keeps a broken build from hanging.
+// Runs the loop's part until `done` holds.
 bool pumpUntil(MainThreadQueue& queue, const std::function<bool()>& done) {
-    const auto giveUp = std::chrono::steady_clock::now() + 30s;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > giveUp) return false;
-        queue.drain();
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
+    return test_support::drainUntil(done, queue);
 }
 
 // A loopback port; listening, or closed again so that connections to it are refused.

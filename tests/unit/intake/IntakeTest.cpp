@@ -15,6 +15,7 @@
 #include "platform/media/PictureDecoder.hpp"
 #include "platform/media/PngCodec.hpp"
 #include "platform/media/RasterPainter.hpp"
+#include "tests/support/PollUntil.hpp"
 #include "tests/unit/intake/TestPictures.hpp"
 
 namespace tp = testpictures;
@@ -52,15 +53,8 @@ bool near(std::uint32_t a, std::uint32_t b, int tolerance = 24) {
     return true;
 }
 
-// Runs the main-thread queue until the condition holds or 10 s of wall time have passed.
 bool drainUntil(const std::function<bool()>& condition) {
-    const auto start = std::chrono::steady_clock::now();
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() - start > std::chrono::seconds(10)) return false;
-        pf::MainThreadQueue::instance().drain();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return test_support::drainUntil(condition);
 }
 
 }  // namespace

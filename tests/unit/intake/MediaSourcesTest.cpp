@@ -16,6 +16,7 @@
 #include "platform/media/MediaEvent.hpp"
 #include "platform/media/MediaSimulator.hpp"
 #include "platform/media/PngCodec.hpp"
+#include "tests/support/PollUntil.hpp"
 #include "tests/unit/intake/TestPictures.hpp"
 
 namespace tp = testpictures;
@@ -25,13 +26,7 @@ namespace {
 const std::string kPictures = std::string(CUPIDORE_SOURCE_DIR) + "/tests/data/pictures/";
 
 bool drainUntil(const std::function<bool()>& condition) {
-    const auto start = std::chrono::steady_clock::now();
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() - start > std::chrono::seconds(10)) return false;
-        pf::MainThreadQueue::instance().drain();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return test_support::drainUntil(condition);
 }
 void settle() {
     EXPECT_TRUE(drainUntil([] {

@@ -21,22 +21,17 @@
 #include "platform/device/MainThreadQueue.hpp"
 #include "platform/display/DisplayEngine.hpp"
 #include "platform/sdk/ads/AdSimulator.hpp"
+#include "tests/support/PollUntil.hpp"
 #include "tests/support/TempDir.hpp"
 
 namespace svc {
 
-// Runs queued completions until `done` holds or no asynchronous work is left. The wall-time
-// bound only keeps a broken test from hanging; no test asserts on time.
+// Runs queued completions until `done` holds or no asynchronous work is left.
 inline bool pumpUntil(const std::function<bool()>& done) {
-    auto& queue = pf::MainThreadQueue::instance();
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    for (;;) {
-        queue.drain();
-        if (done && done()) return true;
-        if (queue.pendingWork() == 0 && queue.size() == 0) return done ? done() : true;
-        if (std::chrono::steady_clock::now() > give_up) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    pf::MainThreadQueue::instance().drain();
+    const bool settled =
+        test_support::drainUntil([&] { return (done && done()) || test_support::queueIdle(); });
+    return done ? done() : settled;
 }
 inline bool pumpUntilIdle() {
     return pumpUntil(nullptr);

@@ -19,6 +19,7 @@
 #include "platform/sdk/ads/AdSimulator.hpp"
 #include "platform/sdk/analytics/MeasurementHit.hpp"
 #include "platform/sdk/social/SocialSimulator.hpp"
+#include "tests/support/PollUntil.hpp"
 #include "tests/support/TempDir.hpp"
 
 namespace {
@@ -68,15 +69,7 @@ protected:
         pf::AdSimulator::instance().reset();
     }
     // Runs the main-thread queue until nothing is queued or under way.
-    static void drain() {
-        auto& queue = pf::MainThreadQueue::instance();
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        do {
-            queue.drain();
-            if (queue.pendingWork() == 0 && queue.size() == 0) return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        } while (std::chrono::steady_clock::now() < giveUp);
-    }
+    static void drain() { test_support::drainUntilIdle(); }
     // The hub's start sequence, which starts social sharing.
     void startHub() {
         APIManager::instance().init();

@@ -19,6 +19,7 @@
 #include "platform/display/DisplayEngine.hpp"
 #include "platform/display/DisplayObjectContainer.hpp"
 #include "platform/display/Image.hpp"
+#include "tests/support/PollUntil.hpp"
 
 namespace pf {
 namespace {
@@ -44,12 +45,10 @@ protected:
         device.reset();
     }
 
-    // Turns of the loop until `done`, for at most 10 s.
+    // Turns of the loop until `done`.
     template <class F>
     void turnUntil(F done) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done() && std::chrono::steady_clock::now() < end) device->runFrame(*engine);
-        ASSERT_TRUE(done());
+        ASSERT_TRUE(test_support::pollUntil([&] { device->runFrame(*engine); }, done));
     }
 
     std::vector<std::uint32_t> draw() {
