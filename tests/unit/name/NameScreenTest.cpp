@@ -139,7 +139,8 @@ TEST_F(NameScreen, LaysOutFromTheBottomAndFitsTheHeartToTheGaps) {
             EXPECT_FLOAT_EQ(upper.y, headerBottom + 10);
             EXPECT_FLOAT_EQ(lower.y + 70, test.y - NameScreenVC::SHORT_FIELD_ABOVE_TEST);
             const float above = static_cast<float>(v.defAnimContY()) - (upper.y + 70);
-            EXPECT_NEAR(lower.y - 10 - (v.defAnimContY() + contH), above, 1e-3);
+            EXPECT_NEAR(lower.y - 10 - (v.defAnimContY() + contH),
+                        above + NameScreenVC::SHORT_SHARE_ROOM, 1e-3);
             EXPECT_GE(above, NameScreenVC::SHORT_SWING_ROOM - 1e-3);
             EXPECT_GE(contH, 0.6f * 500);
             EXPECT_LE(contH, 500);

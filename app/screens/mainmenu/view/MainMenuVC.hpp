@@ -34,7 +34,7 @@ public:
     static constexpr int GROWTH_GAP = 40;
     static constexpr float GROWTH_STEP = 1.1f;
     // Short canvases: the header's height, the pictures' scale and the least gap.
-    static constexpr float SHORT_HEADER_HEIGHT = 120;
+    static constexpr float SHORT_HEADER_HEIGHT = 100;
     static constexpr float SHORT_PICTURE_SCALE = 0.5f;
     static constexpr float SHORT_GAP = 5;
 

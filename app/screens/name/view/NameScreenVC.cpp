@@ -113,18 +113,20 @@ void NameScreenVC::layoutInputs() {
     // Short canvases: those gaps no longer hold the raised prompts and the heart's swing, so
     // the heart would swing over the fields. There the header is shallower, the upper prompt
     // sits right under it, the lower field stays clear of Test, and the heart takes what is
-    // left, up to its first size, keeping at least SHORT_SWING_ROOM above and below it; it
-    // swings no further than that room.
+    // left, up to its first size, keeping at least SHORT_SWING_ROOM above and below it, and
+    // below it SHORT_SHARE_ROOM more, so that the share picture at its foot keeps a finger's
+    // hit area beside the lower field's; it swings no further than that room.
     if (gap < PROMPT_RAISE + SWING && animCont()->height() > 0) {
         shortenHeader();
         top = headerBottom();
-        const float room =
-            testBtn()->y() - top - (2 * FIELD_HEIGHT + 2 * PROMPT_RAISE + SHORT_FIELD_ABOVE_TEST);
+        const float room = testBtn()->y() - top -
+                           (2 * FIELD_HEIGHT + 2 * PROMPT_RAISE + SHORT_FIELD_ABOVE_TEST) -
+                           SHORT_SHARE_ROOM;
         sizeHeart(std::clamp(room - 2 * SHORT_SWING_ROOM, 1.0f, firstHeartHeight()));
-        gapAbove = gapBelow = (room - animCont()->height()) / 2;
+        gapAbove = (room - animCont()->height()) / 2;
+        gapBelow = gapAbove + SHORT_SHARE_ROOM + PROMPT_RAISE;
         upperY = top + PROMPT_RAISE;
         limitSwing(std::min(SWING, gapAbove));
-        gapBelow += PROMPT_RAISE;
     }
 
     _yourNameInput->setY(upperY);

@@ -29,6 +29,7 @@ public:
     // field and Test.
     static constexpr float SHORT_SWING_ROOM = 10;
     static constexpr float SHORT_FIELD_ABOVE_TEST = 5;
+    static constexpr float SHORT_SHARE_ROOM = 22;
     static constexpr int MAX_NAME_UNITS = 26;
     static constexpr int MISSING_NAME_BLINKS = 2;
 

@@ -59,7 +59,7 @@ public:
     // the header and the inputs over Test, or shrink the heart far below its phone size. There
     // the header band is this much shallower, the heart takes the room the inputs leave (never
     // growing past its first size), and its swing stays inside the gaps around it.
-    static constexpr float SHORT_HEADER_HEIGHT = 120;
+    static constexpr float SHORT_HEADER_HEIGHT = 100;
 
     // What the share control asks of the service library's social model. Replaceable, so that
     // a test can stand in for it.
