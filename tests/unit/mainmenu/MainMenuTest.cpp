@@ -119,7 +119,7 @@ TEST(MainMenu, LayoutHoldsOnShortAndTallScreens) {
         bool shortCanvas = false;
     };
     for (const Case c : {Case{1080, 1920, 1280, 4, 33}, Case{1080, 2340, 1560, 7, 78},
-                         Case{1536, 2048, 960, 0, 20.0f / 3, true}}) {
+                         Case{1536, 2048, 960, 0, 40.0f / 3, true}}) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
         MenuApp app(c.w, c.h);
         auto menu = app.menu();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameConfig.hpp"
 #include "app/modules/screenmanager/screenTypes/ScreenBase.hpp"
 #include "platform/display/Button.hpp"
 #include "platform/display/Image.hpp"
@@ -34,7 +35,7 @@ public:
     static constexpr int GROWTH_GAP = 40;
     static constexpr float GROWTH_STEP = 1.1f;
     // Short canvases: the header's height, the pictures' scale and the least gap.
-    static constexpr float SHORT_HEADER_HEIGHT = 100;
+    static constexpr float SHORT_HEADER_HEIGHT = GameConfig::SHORT_HEADER_HEIGHT;
     static constexpr float SHORT_PICTURE_SCALE = 0.5f;
     static constexpr float SHORT_GAP = 5;
 

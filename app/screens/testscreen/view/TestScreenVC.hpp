@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameConfig.hpp"
 #include "app/modules/screenmanager/screenTypes/ScreenBase.hpp"
 #include "app/services/social/WallPostDataVO.hpp"
 #include "platform/display/Button.hpp"
@@ -57,9 +58,9 @@ public:
     static constexpr float COMMENT_HEIGHT = 50;
     // Short canvases (tablets): the layout the tests follow on phones would lay the heart over
     // the header and the inputs over Test, or shrink the heart far below its phone size. There
-    // the header band is this much shallower, the heart takes the room the inputs leave (never
-    // growing past its first size), and its swing stays inside the gaps around it.
-    static constexpr float SHORT_HEADER_HEIGHT = 100;
+    // the header band is shallower, the heart takes the room the inputs leave (never growing
+    // past its first size), and its swing stays inside the gaps around it.
+    static constexpr float SHORT_HEADER_HEIGHT = GameConfig::SHORT_HEADER_HEIGHT;
 
     // What the share control asks of the service library's social model. Replaceable, so that
     // a test can stand in for it.
