@@ -168,11 +168,9 @@ void TestScreenVC::build(const std::shared_ptr<IAssetModel>& assetModel) {
     _backBtnArea->setX(backBtnTf->x());
     addChild(_backBtnArea);
 
-    for (pf::DisplayObject* control : {static_cast<pf::DisplayObject*>(_testBtn.get()),
-                                       static_cast<pf::DisplayObject*>(_backBtnArea.get()),
-                                       static_cast<pf::DisplayObject*>(_fbBtn.get())}) {
-        TouchTarget::apply(*control);
-    }
+    TouchTarget::apply(*_testBtn);
+    TouchTarget::apply(*_backBtnArea);
+    TouchTarget::apply(*_fbBtn);
     _subs.push_back(_testBtn->addEventListener(pf::DisplayEvents::TRIGGERED,
                                                [this](pf::Event&) { onTestPressed(); }));
     onTouchEnded(_backBtnArea, [this] { dispatchEventWith(_kind.events.backClicked); });
