@@ -105,7 +105,9 @@ def run(cupidore, out, size, lines, data, name):
                         "--analytics-url", "http://127.0.0.1:9/collect"],
                        capture_output=True, text=True, timeout=240)
     if r.returncode != 0:
-        sys.exit(f"{name} at {size}: exit status {r.returncode}\n{r.stderr[-2000:]}")
+        # The driver names the failing line last.
+        lines = [l for l in r.stderr.splitlines() if l.startswith("line ")]
+        sys.exit(f"{name} at {size}: exit status {r.returncode}: {lines[-1] if lines else ''}")
 
 
 def check(path, canvas, failures):
