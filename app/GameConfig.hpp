@@ -17,4 +17,8 @@ public:
     static inline double colorChangeTime = 1;
     // Canvas size in logical units; y is set at start from the screen's aspect ratio.
     static inline ResolutionPoint RESOLUTION{720, 960};
+    // The header band's height on short canvases (tablets), where the screens' layout for
+    // phones would lay the heart over the controls: 50 units less than the picture's 150, given
+    // to the heart.
+    static constexpr float SHORT_HEADER_HEIGHT = 100;
 };

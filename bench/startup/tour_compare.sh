@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# A tour script, headless at three sizes and one seed, by a build and by a baseline build,
+# A tour script, headless at three sizes (or those in $SIZES) and one seed, by a build and by a baseline build,
 # with the first turn held (first_turn_hold.so) so both run on the same virtual clock; then
 # every screenshot of the one beside the other's, pixel for pixel (png_same). The script's
 # paths are taken from the source tree that holds it (two folders above it).
@@ -11,7 +11,7 @@ base=$(realpath "$4"); baseAssets=$(realpath "$5"); tour=$(realpath "$6"); work=
 hold=$build/bench/startup/first_turn_hold.so
 rm -rf "$work"; mkdir -p "$work"
 cd "$(dirname "$tour")/../.."
-for size in 540x960 1080x1920 768x1024; do
+for size in ${SIZES:-540x960 1080x1920 768x1024}; do
   for which in new base; do
     if [ $which = new ]; then bin=$new; assets=$newAssets; else bin=$base; assets=$baseAssets; fi
     LD_PRELOAD=$hold "$bin" --headless --size $size --seed 7 --assets "$assets" --script "$tour" \

@@ -339,7 +339,25 @@ std::string Driver::dumpText() {
              j["w"] = b.width;
              j["h"] = b.height;
              if (auto* tf = dynamic_cast<TextField*>(o.get())) j["text"] = tf->text();
-             if (auto* mc = dynamic_cast<MovieClip*>(o.get())) j["frame"] = mc->currentFrame();
+             if (auto* mc = dynamic_cast<MovieClip*>(o.get())) {
+                 j["frame"] = mc->currentFrame();
+                 // What of the frame is drawn, without its transparent margins.
+                 if (const auto& t = mc->texture()) {
+                     const PixelRect px = t->opaqueRegion();
+                     const float s = t->scale();
+                     const Rect ink = o->transformationMatrixTo(nullptr).transformRect(
+                         {px.x / s, px.y / s, px.w / s, px.h / s});
+                     j["ink"] = {ink.x, ink.y, ink.width, ink.height};
+                 }
+             }
+             if (o->hitArea()) {
+                 const Rect hit = o->hitRect();
+                 j["hit"] = {hit.x, hit.y, hit.width, hit.height};
+             }
+             if (auto* tf = dynamic_cast<TextField*>(o.get())) {
+                 const Rect tb = o->transformationMatrixTo(nullptr).transformRect(tf->textBounds());
+                 j["textBounds"] = {tb.x, tb.y, tb.width, tb.height};
+             }
              if (auto* q = dynamic_cast<Quad*>(o.get())) {
                  char rgb[8];
                  std::snprintf(rgb, sizeof rgb, "#%06X", q->color() & 0xFFFFFFu);

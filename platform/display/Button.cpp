@@ -41,7 +41,8 @@ void Button::onTouch(Event& e) {
             setDown(true);
             break;
         case TouchPhase::Moved: {
-            const Rect b = getBounds(nullptr);
+            // Still pressed while the finger stays near where the button takes touches.
+            const Rect b = hitRect();
             const float margin = 50;
             setDown(Rect{b.x - margin, b.y - margin, b.width + 2 * margin, b.height + 2 * margin}
                         .contains(te->touch().globalX, te->touch().globalY));

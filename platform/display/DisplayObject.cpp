@@ -1,5 +1,6 @@
 #include "platform/display/DisplayObject.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -126,6 +127,21 @@ Point DisplayObject::globalToLocal(Point p) const {
 DisplayObject* DisplayObject::hitTest(Point local) {
     if (!_visible || !_touchable) return nullptr;
     return localBounds().contains(local.x, local.y) ? this : nullptr;
+}
+
+Rect DisplayObject::hitRect() const {
+    Rect r = getBounds(nullptr);
+    if (!_hitArea) return r;
+    const HitArea& a = *_hitArea;
+    const float w = std::max(r.width + 2 * a.margin, a.minWidth);
+    const float h = std::max(r.height + 2 * a.margin, a.minHeight);
+    return {r.x + (r.width - w) / 2, r.y + (r.height - h) / 2, w, h};
+}
+
+bool DisplayObject::takesTouchAt(Point global) const {
+    if (_hitArea) return hitRect().contains(global.x, global.y);
+    const Point p = globalToLocal(global);
+    return localBounds().contains(p.x, p.y);
 }
 
 const DisplayObject* DisplayObject::root() const {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/display/Geometry.hpp"
@@ -24,6 +25,20 @@ struct DisplayEvents {
     static inline const std::string TRIGGERED = "triggered";                  // buttons, bubbles
     static inline const std::string RESIZE = "resize";                        // stage
     static inline const std::string TOUCH = "touch";                          // bubbles
+};
+
+// A touch target larger than what is drawn, in canvas units: the object takes touches on its
+// canvas bounds grown by `margin` on every side, and grown further about their centre to at
+// least minWidth × minHeight. What is drawn does not change.
+struct HitArea {
+    float minWidth = 0, minHeight = 0, margin = 0;
+
+    // What a finger needs, on a canvas of `unitsPerDp` units per dp: at least 48 dp square,
+    // and 16 dp beyond the drawn edges, so that a touch just beside a small control, or in the
+    // narrow gap between two, reaches the nearer one instead of nothing.
+    static HitArea finger(float unitsPerDp) {
+        return {48 * unitsPerDp, 48 * unitsPerDp, 16 * unitsPerDp};
+    }
 };
 
 class DisplayObject : public EventDispatcher, public std::enable_shared_from_this<DisplayObject> {
@@ -76,7 +91,16 @@ public:
     Point globalToLocal(Point p) const;
 
     // The topmost object under a point given in local space, honouring visible and touchable.
+    // Drawn bounds only: the stage weighs hit areas when it picks a touch's target.
     virtual DisplayObject* hitTest(Point local);
+
+    const std::optional<HitArea>& hitArea() const { return _hitArea; }
+    void setHitArea(std::optional<HitArea> area) { _hitArea = area; }
+    // The canvas rectangle that takes the object's touches: its bounds, grown by its hit area.
+    Rect hitRect() const;
+    // Whether a canvas point is where the object takes touches: in its hit rectangle when it
+    // has a hit area, else on its drawn bounds.
+    bool takesTouchAt(Point global) const;
 
     DisplayObjectContainer* parent() const { return _parent; }
     const DisplayObject* root() const;
@@ -107,6 +131,7 @@ private:
     float _alpha = 1;
     bool _visible = true, _touchable = true;
     std::string _name;
+    std::optional<HitArea> _hitArea;
     DisplayObjectContainer* _parent = nullptr;
 };
 

@@ -21,6 +21,11 @@ public:
 
     // A touch at a canvas point. A began touch picks its target; its moves and end follow it.
     void processTouch(TouchPhase phase, float x, float y);
+    // The object a touch beginning at a canvas point goes to. It is the topmost object drawn
+    // there, unless the point is in the hit area of objects drawn above it (or holding it):
+    // then it goes to the one of those whose drawn bounds are nearest the point (the topmost
+    // of equals), or to the part of it drawn there.
+    DisplayObject* touchTargetAt(Point p);
     // Tells listeners that the device surface is now width × height pixels.
     void announceResize(int width, int height);
 

@@ -176,4 +176,20 @@ std::uint32_t Texture::pixelAt(int px, int py) const {
                                                    y * s->pitch + x * 4);
 }
 
+PixelRect Texture::opaqueRegion() const {
+    if (_opaque) return *_opaque;
+    int left = _region.w, top = _region.h, right = -1, bottom = -1;
+    for (int y = 0; y < _region.h; ++y) {
+        for (int x = 0; x < _region.w; ++x) {
+            if ((pixelAt(x, y) >> 24) == 0) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    _opaque = right < 0 ? PixelRect{} : PixelRect{left, top, right - left + 1, bottom - top + 1};
+    return *_opaque;
+}
+
 }  // namespace pf

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -92,12 +93,16 @@ public:
     void setName(std::string n) { _name = std::move(n); }
     // The colour of one pixel of the region (0xAARRGGBB), for tests and tools.
     std::uint32_t pixelAt(int px, int py) const;
+    // The part of the region that is not fully transparent, in the region's pixels (empty when
+    // all of it is), for tests and tools. Worked out once.
+    PixelRect opaqueRegion() const;
 
 private:
     std::shared_ptr<TextureData> _data;
     PixelRect _region;
     float _scale;
     std::string _name;
+    mutable std::optional<PixelRect> _opaque;
 };
 
 using TexturePtr = std::shared_ptr<const Texture>;

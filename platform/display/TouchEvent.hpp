@@ -25,11 +25,11 @@ public:
     Point locationIn(const DisplayObject& object) const {
         return object.globalToLocal({_touch.globalX, _touch.globalY});
     }
-    // The touch ended with the finger lifted inside the object's bounds.
+    // The touch ended with the finger lifted where the object takes touches (its bounds, or
+    // its hit area).
     bool endedInside(const DisplayObject& object) const {
         if (_touch.phase != TouchPhase::Ended) return false;
-        const Point p = locationIn(object);
-        return object.localBounds().contains(p.x, p.y);
+        return object.takesTouchAt({_touch.globalX, _touch.globalY});
     }
 
 private:

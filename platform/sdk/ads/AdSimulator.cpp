@@ -174,6 +174,8 @@ void AdSimulator::drawFullScreen(FullScreen& full) {
     close->addChild(std::make_shared<Quad>(100, 100, 0xD03030));
     close->addChild(makeLabel(100, 100, "X", 60, 0xFFFFFF));
     close->setPosition(w - 130, 30);
+    // A finger's target; the stage is as many units wide as a phone of 412 dp.
+    close->setHitArea(HitArea::finger(w / 412));
     onTap(*close, [] { instance().closeCovering(); }).release();
     view->addChild(close);
 
@@ -206,6 +208,7 @@ void AdSimulator::drawBanner(const std::string& network, Banner& banner) {
                                                           : h - BANNER_HEIGHT;
     view->setPosition(0, y);
     view->setVisible(banner.visible);
+    view->setHitArea(HitArea::finger(w / 412));
     onTap(*view, [network] {
         auto& banners = instance()._banners;
         auto it = banners.find(network);

@@ -237,6 +237,8 @@ void RatePrompt::draw() {
         button->addChild(std::make_shared<Quad>(panelW - 100, 86, look.color));
         button->addChild(makeLabel(panelW - 100, 86, *look.text, 36, 0xFFFFFF));
         button->setPosition(left + 50, y);
+        // A finger's target; the stage is as many units wide as a phone of 412 dp.
+        button->setHitArea(HitArea::finger(w / 412));
         const Choice choice = look.choice;
         onTap(*button, [this, choice] { choose(choice); }).release();
         view->addChild(button);

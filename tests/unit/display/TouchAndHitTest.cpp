@@ -97,3 +97,65 @@ TEST(Touch, ButtonTriggersWhenTheTouchEndsOnIt) {
     stage->processTouch(TouchPhase::Ended, 150, 120);
     EXPECT_EQ(triggered, 1);
 }
+
+namespace {
+std::string targetName(Stage& s, float x, float y) {
+    DisplayObject* o = s.touchTargetAt({x, y});
+    return o ? (o == &s ? "stage" : o->name()) : "none";
+}
+}  // namespace
+
+TEST(HitArea, GrowsAroundSmallControlsAndTheNearerWinsWhereTwoMeet) {
+    auto stage = std::make_shared<Stage>(720, 1280);
+    // Two 40-high controls 30 apart, each taking touches on at least 80 square and 20 beyond.
+    auto upper = quad("upper", 100, 100, 200, 40);
+    auto lower = quad("lower", 100, 170, 200, 40);
+    for (const auto& c : {upper, lower}) {
+        c->setHitArea(HitArea{80, 80, 20});
+        stage->addChild(c);
+    }
+    EXPECT_EQ(upper->hitRect(), (Rect{80, 80, 240, 80}));
+    struct Case {
+        float x, y;
+        const char* target;
+    };
+    for (const Case c :
+         {Case{200, 120, "upper"}, Case{200, 85, "upper"},   // drawn, grown above
+          Case{85, 120, "upper"},                            // grown beside
+          Case{200, 150, "upper"}, Case{200, 160, "lower"},  // the gap: nearer
+          Case{200, 155, "lower"},                           // equally near: the one drawn above
+          Case{200, 228, "lower"}, Case{200, 235, "stage"}, Case{70, 120, "stage"}}) {
+        EXPECT_EQ(targetName(*stage, c.x, c.y), c.target) << c.x << ", " << c.y;
+    }
+    // A touch that ends in the grown area counts as ending on the control.
+    int taps = 0;
+    auto sub = onTap(*upper, [&] { ++taps; });
+    stage->processTouch(TouchPhase::Began, 200, 85);
+    stage->processTouch(TouchPhase::Ended, 200, 86);
+    EXPECT_EQ(taps, 1);
+}
+
+TEST(HitArea, ReachesNoFurtherThanWhatIsDrawnAboveIt) {
+    auto stage = std::make_shared<Stage>(720, 1280);
+    auto button = std::make_shared<Button>(nullptr);
+    button->setName("button");
+    button->addChild(quad("face", 0, 0, 100, 40));
+    button->setPosition(100, 100);
+    button->setHitArea(HitArea{80, 80, 20});
+    stage->addChild(button);
+    // On what is drawn, the part under the finger; beside it, the control itself.
+    EXPECT_EQ(targetName(*stage, 150, 120), "face");
+    EXPECT_EQ(targetName(*stage, 150, 90), "button");
+    // A cover drawn above (a popup's blocker) takes every touch, the grown area's included.
+    auto cover = quad("cover", 0, 0, 720, 1280);
+    stage->addChild(cover);
+    EXPECT_EQ(targetName(*stage, 150, 90), "cover");
+    EXPECT_EQ(targetName(*stage, 150, 120), "cover");
+    // A control drawn above the cover reaches beyond its edges over it.
+    auto close = quad("close", 600, 20, 60, 60);
+    close->setHitArea(HitArea{80, 80, 20});
+    stage->addChild(close);
+    EXPECT_EQ(targetName(*stage, 590, 50), "close");
+    close->setVisible(false);
+    EXPECT_EQ(targetName(*stage, 590, 50), "cover");
+}

@@ -113,11 +113,13 @@ TEST(MainMenu, LayoutHoldsOnShortAndTallScreens) {
     struct Case {
         int w, h;
         float canvasH;
-        int steps;  // 10 % steps of the heart from its first scale (negative: shrunk)
-        int gap;
+        int steps;  // 10 % steps of the heart from its first scale
+        float gap;
+        // Tablets: a shallower header and smaller pictures keep the heart at its first size.
+        bool shortCanvas = false;
     };
     for (const Case c : {Case{1080, 1920, 1280, 4, 33}, Case{1080, 2340, 1560, 7, 78},
-                         Case{1536, 2048, 960, -4, 5}}) {
+                         Case{1536, 2048, 960, 0, 40.0f / 3, true}}) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
         MenuApp app(c.w, c.h);
         auto menu = app.menu();
@@ -137,6 +139,7 @@ TEST(MainMenu, LayoutHoldsOnShortAndTallScreens) {
         const pf::Rect header = boundsOf(*menu, "topHeaderImg"), heart = boundsOf(*menu, "heartMc"),
                        prompt = boundsOf(*menu, "pickTestTf"), more = boundsOf(*menu, "moreGameTf");
         EXPECT_FLOAT_EQ(header.width, 720);
+        EXPECT_FLOAT_EQ(header.height, c.shortCanvas ? MainMenuVC::SHORT_HEADER_HEIGHT : 150);
         EXPECT_FLOAT_EQ(more.y, c.canvasH - 200);
         const pf::Rect moreRect = boundsOf(*menu, "moreGameBtn");
         EXPECT_EQ(moreRect.y, more.y);
@@ -144,7 +147,12 @@ TEST(MainMenu, LayoutHoldsOnShortAndTallScreens) {
         float rowBottom = 0;
         for (const char* name : {"MMImg", "MFImg", "FFImg"}) {
             const pf::Rect row = boundsOf(*menu, name);
-            EXPECT_FLOAT_EQ(row.y + row.height / 2, header.bottom() + 75) << name;
+            if (c.shortCanvas) {
+                EXPECT_FLOAT_EQ(row.y, header.bottom() + MainMenuVC::SHORT_GAP) << name;
+                EXPECT_FLOAT_EQ(row.height, 130 * MainMenuVC::SHORT_PICTURE_SCALE) << name;
+            } else {
+                EXPECT_FLOAT_EQ(row.y + row.height / 2, header.bottom() + 75) << name;
+            }
             EXPECT_GE(row.y, header.bottom()) << name;
             rowBottom = std::max(rowBottom, row.bottom());
         }

@@ -100,13 +100,13 @@ protected:
 };
 
 TEST_F(NameScreen, LaysOutFromTheBottomAndFitsTheHeartToTheGaps) {
-    enum class Heart { Keeps, Grows, Shrinks };
+    enum class Heart { Keeps, Grows, Fits };
     struct Case {
         int w, h;
         Heart heart;
     };
     for (const Case c : {Case{1080, 1920, Heart::Keeps}, Case{1080, 2340, Heart::Grows},
-                         Case{1536, 2048, Heart::Shrinks}}) {
+                         Case{1536, 2048, Heart::Fits}, Case{1600, 2560, Heart::Fits}}) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
         start(c.w, c.h);
         auto& v = f->openNameTest();
@@ -125,31 +125,41 @@ TEST_F(NameScreen, LaysOutFromTheBottomAndFitsTheHeartToTheGaps) {
             v.animCont()->height() / v.animCont()->scaleY() * static_cast<float>(v.defScale());
         const float contW =
             v.animCont()->width() / v.animCont()->scaleX() * static_cast<float>(v.defScale());
+        const float headerBottom = v.headerTf()->y() + v.headerTf()->height();
         auto gapFor = [&](float height) {
             return static_cast<int>((test.y - 150 - height - 140) / 4);
         };
-        const int gap = static_cast<int>(upper.y - 150);
-        EXPECT_EQ(gap, gapFor(contH));
-        EXPECT_FLOAT_EQ(static_cast<float>(v.defAnimContY()), upper.y + 70 + gap);
-        EXPECT_NEAR(lower.y, v.defAnimContY() + contH + gap, 1e-3);
         EXPECT_LE(lower.y + 70, test.y);
-        switch (c.heart) {
-            case Heart::Keeps:
+        if (c.heart == Heart::Fits) {
+            // Tablets: the phones' gaps would hold neither the raised prompts nor the swing.
+            // The header is shallower, the upper prompt right under it, the lower field 5
+            // above Test, and the heart fills the rest with equal room above and below it.
+            EXPECT_LT(gapFor(500), 25);
+            EXPECT_FLOAT_EQ(headerBottom, TestScreenVC::SHORT_HEADER_HEIGHT);
+            EXPECT_FLOAT_EQ(upper.y, headerBottom + 10);
+            EXPECT_FLOAT_EQ(lower.y + 70, test.y - NameScreenVC::SHORT_FIELD_ABOVE_TEST);
+            const float above = static_cast<float>(v.defAnimContY()) - (upper.y + 70);
+            EXPECT_NEAR(lower.y - 10 - (v.defAnimContY() + contH),
+                        above + NameScreenVC::SHORT_SHARE_ROOM, 1e-3);
+            EXPECT_GE(above, NameScreenVC::SHORT_SWING_ROOM - 1e-3);
+            EXPECT_GE(contH, 0.6f * 500);
+            EXPECT_LE(contH, 500);
+        } else {
+            EXPECT_FLOAT_EQ(headerBottom, 150);
+            const int gap = static_cast<int>(upper.y - 150);
+            EXPECT_EQ(gap, gapFor(contH));
+            EXPECT_FLOAT_EQ(static_cast<float>(v.defAnimContY()), upper.y + 70 + gap);
+            EXPECT_NEAR(lower.y, v.defAnimContY() + contH + gap, 1e-3);
+            if (c.heart == Heart::Keeps) {
                 EXPECT_DOUBLE_EQ(v.defScale(), 1);
                 EXPECT_LE(gap, 45);
-                break;
-            case Heart::Grows:
+            } else {
                 // One step less would have left a gap wider than 45; one more would leave the
                 // canvas.
                 EXPECT_GT(v.defScale(), 1);
                 EXPECT_GT(gapFor(contH / 1.1f), 45);
                 EXPECT_TRUE(gap <= 45 || contW * 1.1f > 720) << gap;
-                break;
-            case Heart::Shrinks:
-                EXPECT_LT(v.defScale(), 1);
-                EXPECT_GE(gap, 0);
-                EXPECT_LT(gapFor(contH * 1.1f), 0);
-                break;
+            }
         }
         EXPECT_FLOAT_EQ(v.yourNamePrompt()->y(), upper.y - 10);
         EXPECT_FLOAT_EQ(v.theirNamePrompt()->y(), lower.y - 10);

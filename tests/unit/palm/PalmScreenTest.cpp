@@ -79,13 +79,13 @@ protected:
 }  // namespace
 
 TEST_F(PalmScreen, LaysOutFromTheBottomWithoutOverlapsOnPhonesAndTablets) {
-    enum class Heart { Keeps, Grows, Shrinks };
+    enum class Heart { Keeps, Grows, Stacked, Beside };
     struct Case {
         int w, h;
         Heart heart;
     };
     for (const Case c : {Case{1080, 1920, Heart::Keeps}, Case{1080, 2340, Heart::Grows},
-                         Case{1536, 2048, Heart::Shrinks}}) {
+                         Case{1600, 2560, Heart::Stacked}, Case{1536, 2048, Heart::Beside}}) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
         start(c.w, c.h);
         auto& v = f->open();
@@ -96,50 +96,59 @@ TEST_F(PalmScreen, LaysOutFromTheBottomWithoutOverlapsOnPhonesAndTablets) {
         EXPECT_FLOAT_EQ(test.y + test.height, back.y - 25);
         EXPECT_FLOAT_EQ(v.testBtnTf()->y(), test.y);
 
-        // The gap rule, with the container at rest: three equal gaps, or on a short canvas a
-        // middle gap that holds the labels and the comment below the settled heart at the low
-        // point of its swing, and two equal outer gaps.
+        // The gap rule, with the container at rest: three equal gaps on phones.
         const float contH = v.animCont()->height() / v.animCont()->scaleY() * float(v.defScale());
         const float contW = v.animCont()->width() / v.animCont()->scaleX() * float(v.defScale());
-        auto middleFor = [&](float height) {
-            return static_cast<int>(std::ceil(40 + 25 + 50 - 0.3f * height));
-        };
-        auto gapFor = [&](float height) {
-            if (c.heart != Heart::Shrinks)
-                return static_cast<int>((test.y - 150 - height - 260) / 3);
-            return static_cast<int>((test.y - 150 - height - 260 - middleFor(height)) / 2);
-        };
-        const int gap = static_cast<int>(std::lround(v.defAnimContY() - 150));
-        EXPECT_EQ(gap, gapFor(contH));
-        const int middle = c.heart == Heart::Shrinks ? middleFor(contH) : gap;
+        const float headerBottom = v.headerTf()->y() + v.headerTf()->height();
         const pf::Rect left = v.leftPalmNode()->getBounds(nullptr),
                        right = v.rightPalmNode()->getBounds(nullptr);
-        EXPECT_NEAR(left.y, v.defAnimContY() + contH + middle, 1e-3);
-        EXPECT_NEAR(left.x + left.width / 2, 144, 1e-3);
-        EXPECT_NEAR(right.x + right.width / 2, 576, 1e-3);
+        const int gap = static_cast<int>(std::lround(v.defAnimContY() - headerBottom));
         EXPECT_FLOAT_EQ(right.y, left.y);
         EXPECT_NEAR(v.yourPhotoTf()->y(), left.y - 40, 1e-3);
         EXPECT_FLOAT_EQ(v.yourPhotoTf()->x(), left.x);
         EXPECT_FLOAT_EQ(v.theirPhotoTf()->x(), right.x);
+        EXPECT_FLOAT_EQ(v.yourPhotoTf()->width(), left.width);
+        const float heartBottom = static_cast<float>(v.defAnimContY()) + contH;
         switch (c.heart) {
             case Heart::Keeps:
-                EXPECT_DOUBLE_EQ(v.defScale(), 1);
-                break;
             case Heart::Grows:
-                // Grown while the gaps were wider than 45, as far as the canvas width allows.
-                EXPECT_GT(v.defScale(), 1);
-                EXPECT_TRUE(gap <= 45 || contW * 1.1f > 720) << gap;
+                EXPECT_FLOAT_EQ(headerBottom, 150);
+                EXPECT_EQ(gap, static_cast<int>((test.y - 150 - contH - 260) / 3));
+                EXPECT_NEAR(left.y, heartBottom + gap, 1e-3);
+                EXPECT_NEAR(left.x + left.width / 2, 144, 1e-3);
+                EXPECT_NEAR(right.x + right.width / 2, 576, 1e-3);
+                if (c.heart == Heart::Keeps) {
+                    EXPECT_DOUBLE_EQ(v.defScale(), 1);
+                } else {
+                    // Grown while the gaps were wider than 45, as far as the canvas width
+                    // allows.
+                    EXPECT_GT(v.defScale(), 1);
+                    EXPECT_TRUE(gap <= 45 || contW * 1.1f > 720) << gap;
+                }
                 break;
-            case Heart::Shrinks:
-                // Shrunk until the outer gaps keep the slots' frames off the Test button.
-                EXPECT_LT(v.defScale(), 1);
-                EXPECT_GE(gap, 5);
-                EXPECT_LT(gapFor(contH * 1.1f), 5);
+            case Heart::Stacked:
+                // A shallower header; the labels below the heart's lowest swing, the slots'
+                // frames 10 above Test, and the heart taking the rest.
+                EXPECT_FLOAT_EQ(headerBottom, TestScreenVC::SHORT_HEADER_HEIGHT);
+                EXPECT_NEAR(v.defAnimContY(), headerBottom + 10, 1e-3);
+                EXPECT_GE(v.yourPhotoTf()->y(), heartBottom + 25 - 1e-3);
+                EXPECT_NEAR(left.y + left.height, test.y - 10, 1e-3);
+                EXPECT_GE(contH, 0.6f * 500);
+                break;
+            case Heart::Beside:
+                // The narrower slots and their labels beside the heart, clear of it.
+                EXPECT_FLOAT_EQ(headerBottom, TestScreenVC::SHORT_HEADER_HEIGHT);
+                EXPECT_NEAR(left.width, 220 * PictureScreenVC::SIDE_SLOT_SCALE, 1e-3);
+                EXPECT_LE(left.x + left.width, 360 - contW / 2);
+                EXPECT_GE(right.x, 360 + contW / 2);
+                EXPECT_GE(v.yourPhotoTf()->y(), v.defAnimContY() - 1e-3);
+                EXPECT_GE(contH, 0.6f * 500);
+                EXPECT_LE(heartBottom + 25 + 50, test.y);
                 break;
         }
         // Nothing overlaps, top to bottom, and nothing leaves the canvas.
         EXPECT_GE(gap, 0);
-        EXPECT_LE(150.f, v.defAnimContY());
+        EXPECT_LE(headerBottom, v.defAnimContY());
         EXPECT_LE(left.y + left.height, test.y);
         EXPECT_LE(test.y + test.height, back.y);
         EXPECT_LE(contW, 720 + 1e-3);
@@ -158,7 +167,8 @@ TEST_F(PalmScreen, TheResultKeepsTheCommentClearOfTheSwingingHeartAndTheLabels) 
                b.y < a.y + a.height;
     };
     for (const char* menuButton : {"palmBtn", "cameraBtn"}) {
-        for (const auto& [w, h] : {std::pair{1080, 1920}, {1080, 2340}, {1536, 2048}}) {
+        for (const auto& [w, h] :
+             {std::pair{1080, 1920}, {1080, 2340}, {1600, 2560}, {1536, 2048}}) {
             SCOPED_TRACE(std::string(menuButton) + " " + std::to_string(w) + "x" +
                          std::to_string(h));
             start(w, h);
@@ -169,7 +179,11 @@ TEST_F(PalmScreen, TheResultKeepsTheCommentClearOfTheSwingingHeartAndTheLabels) 
             f->until([&] { return v.isCompleted(); }, "the result");
             const pf::Rect comment = v.commentTf()->getBounds(nullptr);
             const float labelsTop = v.yourPhotoTf()->getBounds(nullptr).y;
-            EXPECT_LE(comment.y + comment.height, labelsTop + 1e-3);
+            const float framesBottom = v.leftFrame()->y() + v.leftFrame()->height();
+            // Above the labels, or on tablets with the slots beside the heart, under the slots.
+            EXPECT_TRUE(comment.y + comment.height <= labelsTop + 1e-3 ||
+                        comment.y >= framesBottom - 1e-3)
+                << comment.y;
             EXPECT_LE(labelsTop + v.yourPhotoTf()->height(), v.leftFrame()->y() + 1e-3);
             // A whole swing, down and back.
             for (int i = 0; i < 2 * 60; ++i) {

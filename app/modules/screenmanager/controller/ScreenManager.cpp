@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "app/GameConfig.hpp"
+#include "app/modules/ui/model/TouchTarget.hpp"
 #include "platform/display/DisplayEngine.hpp"
 #include "platform/display/TouchEvent.hpp"
 
@@ -129,6 +130,7 @@ void ScreenManager::showPopup(std::shared_ptr<ScreenBase> popup, bool clearWindo
         _blocker->setName("popupBlocker");
         _blocker->setAlpha(0.6f);
         _blocker->setTouchable(true);
+        TouchTarget::apply(*_blocker);
         _windowLayer->addChild(_blocker);
         // A touch that began on the darkened area and ends there closes every popup.
         _blockerSub = _blocker->addEventListener(pf::DisplayEvents::TOUCH, [this](pf::Event& e) {

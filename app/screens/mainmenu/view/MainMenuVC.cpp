@@ -1,11 +1,13 @@
 #include "app/screens/mainmenu/view/MainMenuVC.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/GameConfig.hpp"
 #include "app/modules/language/model/LanguageManager.hpp"
 #include "app/modules/resources/model/AssetList.hpp"
 #include "app/modules/resources/model/IAssetModel.hpp"
+#include "app/modules/ui/model/TouchTarget.hpp"
 #include "platform/device/Log.hpp"
 #include "platform/display/DisplayEngine.hpp"
 #include "platform/display/Props.hpp"
@@ -103,6 +105,7 @@ void MainMenuVC::addContent(const std::shared_ptr<IAssetModel>& assetModel) {
     _moreGameBtn->setName("moreGameBtn");
     _moreGameBtn->setAlpha(0);
     _moreGameBtn->setY(moreGameTop);
+    TouchTarget::apply(*_moreGameBtn);
     addChild(_moreGameBtn);
     _subs.push_back(pf::onTap(*_moreGameBtn, [this] { dispatchEventWith(MORE_GAME); }));
 
@@ -146,6 +149,7 @@ std::shared_ptr<pf::Button> MainMenuVC::addTestButton(const pf::TexturePtr& text
     button->setName(name);
     button->setPivot(texture->width() / 2, texture->height() / 2);
     button->setX(centreX);
+    TouchTarget::apply(*button);
     addChild(button);
     _subs.push_back(
         button->addEventListener(pf::DisplayEvents::TRIGGERED, [this, event](pf::Event&) {
@@ -186,13 +190,11 @@ void MainMenuVC::layOutHeart(float above, float below) {
             grow(GROWTH_STEP);
             gap = gapNow();
         }
-        // Short screens: a negative gap would lay the heart over the pictures and the prompt over
-        // the buttons, so shrink by the same steps until the parts no longer overlap, where
-        // shrinking the heart can bring that about at all.
-        const bool shrinkingHelps = below - above - promptHeight >= 0;
-        while (gap < 0 && shrinkingHelps) {
-            grow(1 / GROWTH_STEP);
-            gap = gapNow();
+        // Short screens: a negative gap would lay the heart over the pictures and the prompt
+        // over the buttons, and shrinking it there leaves it far below its size on phones.
+        if (gap < 0) {
+            layOutShort(below);
+            return;
         }
     }
     float next = above + static_cast<float>(gap);
@@ -201,6 +203,31 @@ void MainMenuVC::layOutHeart(float above, float below) {
         next += _heart->height() + static_cast<float>(gap);
     }
     _pickTestTf->setY(next);
+}
+
+void MainMenuVC::layOutShort(float below) {
+    // The header band shallower, the pictures at SHORT_PICTURE_SCALE just below it, and the
+    // heart taking what is left above the prompt, up to its first size, in equal gaps.
+    const float w = static_cast<float>(GameConfig::RESOLUTION.x);
+    if (_topHeader) _topHeader->setHeight(SHORT_HEADER_HEIGHT);
+    _headerTf->setBoxSize(w, SHORT_HEADER_HEIGHT);
+    float above = SHORT_HEADER_HEIGHT;
+    for (const auto& picture : {_mm, _mf, _ff}) {
+        if (!picture) continue;
+        picture->setScale(SHORT_PICTURE_SCALE);
+        picture->setY(SHORT_HEADER_HEIGHT + SHORT_GAP + picture->height() / 2);
+        above = std::max(above, picture->getBounds(this).bottom());
+    }
+    const float promptHeight = _pickTestTf->height();
+    const float firstHeight = _heart->height() / _heart->scaleY() * HEART_SCALE;
+    const float heartHeight =
+        std::clamp(below - above - promptHeight - 3 * SHORT_GAP, 1.0f, firstHeight);
+    const float factor = heartHeight / _heart->height();
+    _heart->setScaleX(_heart->scaleX() * factor);
+    _heart->setScaleY(_heart->scaleY() * factor);
+    const float gap = (below - above - _heart->height() - promptHeight) / 3;
+    _heart->setY(above + gap);
+    _pickTestTf->setY(_heart->y() + _heart->height() + gap);
 }
 
 void MainMenuVC::fillHeart() {

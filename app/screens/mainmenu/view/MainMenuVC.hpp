@@ -2,13 +2,15 @@
 // fills two seconds after the content is built, the prompt, one button per test with its
 // caption and the More Games text. Its layout follows the canvas height: the heart grows in
 // steps of 10 % while the free gaps above and below it exceed GROWTH_GAP and it still fits the
-// canvas width, and shrinks by the same steps where the gaps would be negative.
+// canvas width. On a short canvas (a tablet), where the gaps would be negative, the header is
+// shallower and the pictures smaller, so that the heart keeps its first size.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/GameConfig.hpp"
 #include "app/modules/screenmanager/screenTypes/ScreenBase.hpp"
 #include "platform/display/Button.hpp"
 #include "platform/display/Image.hpp"
@@ -32,6 +34,10 @@ public:
     static constexpr int FILL_FRAME = 40;
     static constexpr int GROWTH_GAP = 40;
     static constexpr float GROWTH_STEP = 1.1f;
+    // Short canvases: the header's height, the pictures' scale and the least gap.
+    static constexpr float SHORT_HEADER_HEIGHT = GameConfig::SHORT_HEADER_HEIGHT;
+    static constexpr float SHORT_PICTURE_SCALE = 0.5f;
+    static constexpr float SHORT_GAP = 5;
 
     MainMenuVC();
     ~MainMenuVC() override;
@@ -62,6 +68,9 @@ private:
     std::shared_ptr<pf::TextField> addCaption(const std::string& text, const std::string& name,
                                               float centreX, float width, float top);
     void layOutHeart(float above, float below);
+    // The short-canvas layout of the header, the pictures, the heart and the prompt, above
+    // the buttons' top.
+    void layOutShort(float below);
     void fillHeart();
 
     std::shared_ptr<pf::Image> _topHeader, _mm, _mf, _ff;

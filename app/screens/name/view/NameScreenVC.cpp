@@ -1,5 +1,6 @@
 #include "app/screens/name/view/NameScreenVC.hpp"
 
+#include <algorithm>
 #include <tuple>
 #include <utility>
 
@@ -8,6 +9,7 @@
 #include "app/Matcher.hpp"
 #include "app/modules/language/model/LanguageManager.hpp"
 #include "app/modules/resources/model/AssetList.hpp"
+#include "app/modules/ui/model/TouchTarget.hpp"
 #include "platform/display/Props.hpp"
 #include "platform/tween/Juggler.hpp"
 #include "platform/tween/Owner.hpp"
@@ -20,8 +22,8 @@ NameScreenVC::NameScreenVC()
            LanguageManager::data().nameMatch,
            MatchTypes::NAME,
            50,
-           15,
-           -15}) {}
+           SWING,
+           -SWING}) {}
 
 NameScreenVC::~NameScreenVC() = default;
 
@@ -37,6 +39,7 @@ void NameScreenVC::buildInputsBeneathHeart(const std::shared_ptr<IAssetModel>&) 
     for (const auto& area : {_yourNameArea, _theirNameArea}) {
         area->setAlpha(0);
         area->setX(100);
+        TouchTarget::apply(*area);
         addChild(area);
     }
 
@@ -97,25 +100,38 @@ void NameScreenVC::buildInputs(const std::shared_ptr<IAssetModel>& assetModel) {
 }
 
 void NameScreenVC::layoutInputs() {
-    // The heart grows while the four gaps around the fields and the heart are wider than the
-    // threshold. The heart is already 560 units wide and 500 high, so on a short canvas it
-    // shrinks in the same steps until the gaps are no longer negative, so that the fields
-    // stay clear of the header, the heart and the Test button (tablets). A container with no
-    // height can do neither.
-    const float top = headerBottom();
+    // Phones: the heart grows while the four gaps around the fields and the heart are wider
+    // than the threshold, and the gaps are equal.
+    float top = headerBottom();
     auto gapNow = [&] {
         return static_cast<int>((testBtn()->y() - top - animCont()->height() - 2 * FIELD_HEIGHT) /
                                 4);
     };
-    int gap = growHeart(gapNow);
-    while (gap < 0 && animCont()->height() > 1) {
-        scaleHeart(1 / 1.1f);
-        gap = gapNow();
+    const int gap = growHeart(gapNow);
+    float upperY = top + static_cast<float>(gap);
+    float gapAbove = static_cast<float>(gap), gapBelow = static_cast<float>(gap);
+    // Short canvases: those gaps no longer hold the raised prompts and the heart's swing, so
+    // the heart would swing over the fields. There the header is shallower, the upper prompt
+    // sits right under it, the lower field stays clear of Test, and the heart takes what is
+    // left, up to its first size, keeping at least SHORT_SWING_ROOM above and below it, and
+    // below it SHORT_SHARE_ROOM more, so that the share picture at its foot keeps a finger's
+    // hit area beside the lower field's; it swings no further than that room.
+    if (gap < PROMPT_RAISE + SWING && animCont()->height() > 0) {
+        shortenHeader();
+        top = headerBottom();
+        const float room = testBtn()->y() - top -
+                           (2 * FIELD_HEIGHT + 2 * PROMPT_RAISE + SHORT_FIELD_ABOVE_TEST) -
+                           SHORT_SHARE_ROOM;
+        sizeHeart(std::clamp(room - 2 * SHORT_SWING_ROOM, 1.0f, firstHeartHeight()));
+        gapAbove = (room - animCont()->height()) / 2;
+        gapBelow = gapAbove + SHORT_SHARE_ROOM + PROMPT_RAISE;
+        upperY = top + PROMPT_RAISE;
+        limitSwing(std::min(SWING, gapAbove));
     }
 
-    _yourNameInput->setY(top + static_cast<float>(gap));
-    restHeart(_yourNameInput->y() + _yourNameInput->height() + static_cast<float>(gap));
-    _theirNameInput->setY(animCont()->y() + animCont()->height() + static_cast<float>(gap));
+    _yourNameInput->setY(upperY);
+    restHeart(_yourNameInput->y() + _yourNameInput->height() + gapAbove);
+    _theirNameInput->setY(animCont()->y() + animCont()->height() + gapBelow);
 
     for (auto [input, prompt, area] :
          {std::tuple{_yourNameInput, _yourNamePrompt, _yourNameArea},

@@ -23,6 +23,13 @@ public:
     static constexpr float FIELD_HEIGHT = 70;
     static constexpr float AREA_HEIGHT = 80;
     static constexpr float PROMPT_RAISE = 10;
+    // The heart's swing on phones, each way.
+    static constexpr float SWING = 15;
+    // Short canvases: the least room beside the heart for its swing, and between the lower
+    // field and Test.
+    static constexpr float SHORT_SWING_ROOM = 10;
+    static constexpr float SHORT_FIELD_ABOVE_TEST = 5;
+    static constexpr float SHORT_SHARE_ROOM = 22;
     static constexpr int MAX_NAME_UNITS = 26;
     static constexpr int MISSING_NAME_BLINKS = 2;
 

@@ -8,6 +8,7 @@
 #include "app/GameConfig.hpp"
 #include "app/Matcher.hpp"
 #include "app/modules/language/model/LanguageManager.hpp"
+#include "app/modules/ui/model/TouchTarget.hpp"
 #include "platform/display/Texture.hpp"
 #include "platform/tween/Juggler.hpp"
 
@@ -48,6 +49,7 @@ void PictureScreenVC::buildInputs(const std::shared_ptr<IAssetModel>& assetModel
         }
         (*node)->setPivot((*node)->localBounds().width / 2, (*node)->localBounds().height / 2);
         (*node)->setX(x);
+        TouchTarget::apply(**node);
         addChild(*node);
     }
     const float slotW = slot ? _leftPalmNode->width() : SLOT_WIDTH;
@@ -71,49 +73,99 @@ void PictureScreenVC::buildInputs(const std::shared_ptr<IAssetModel>& assetModel
 }
 
 void PictureScreenVC::layoutInputs() {
-    // The heart grows while the three gaps around it and the slots are wider than the
-    // threshold (the growth rule).
+    // Phones: the heart grows while the three gaps around it and the slots are wider than the
+    // threshold (the growth rule), and the gaps are equal.
     const float top = headerBottom();
     const float slotH = _leftPalmNode->height();
     const float room = testBtn()->y() - top - slotH;
     auto gapNow = [&] { return static_cast<int>((room - animCont()->height()) / 3); };
     const int gap = growHeart(gapNow);
-    // Between the heart and the slots the result needs the labels and, below the settled heart
-    // at the low point of its swing, the comment. Where equal gaps leave less (short canvases,
-    // tablets), the middle gap takes what the result needs, the two others share the rest, and
-    // the heart shrinks in the same steps until they keep the slots' frames off the Test button.
-    auto middleNeeded = [&] {
-        return LABEL_RAISE + SWING + COMMENT_HEIGHT -
-               static_cast<float>(1 - SETTLED_SCALE) * animCont()->height();
-    };
-    int outer = gap, middle = gap;
-    if (gap < 0 || static_cast<float>(gap) < middleNeeded()) {
-        auto outerNow = [&] {
-            middle = static_cast<int>(std::ceil(middleNeeded()));
-            return static_cast<int>((room - animCont()->height() - static_cast<float>(middle)) / 2);
-        };
-        outer = outerNow();
-        while (outer < FRAME_BORDER && animCont()->height() > 1) {
-            scaleHeart(1 / 1.1f);
-            outer = outerNow();
-        }
+    if (gap < 0 && animCont()->height() > 0) {
+        layoutShort();
+    } else {
+        restHeart(top + static_cast<float>(gap));
+        placeSlots(animCont()->y() + animCont()->height() + slotH / 2 + static_cast<float>(gap));
     }
-
-    restHeart(top + static_cast<float>(outer));
-    const float slotY =
-        animCont()->y() + animCont()->height() + slotH / 2 + static_cast<float>(middle);
-    _leftPalmNode->setY(slotY);
-    _rightPalmNode->setY(slotY);
-    const float labelY = slotY - slotH / 2 - LABEL_RAISE;
-    _yourPhotoTf->setY(labelY);
-    _theirPhotoTf->setY(labelY);
     // Only the start of the first swing moves; the rest keeps the positions taken above.
     if (gap < 0) animCont()->setY(animCont()->y() + 15);
 }
 
+void PictureScreenVC::placeSlots(float centreY) {
+    const float slotTop = centreY - _leftPalmNode->height() / 2;
+    _leftPalmNode->setY(centreY);
+    _rightPalmNode->setY(centreY);
+    _yourPhotoTf->setY(slotTop - LABEL_RAISE);
+    _theirPhotoTf->setY(slotTop - LABEL_RAISE);
+}
+
+void PictureScreenVC::layoutShort() {
+    // Short canvases (tablets): equal gaps would go negative and lay the heart over the
+    // labels and the slots over Test. The header is shallower there, and of two ways the one
+    // that keeps the heart larger is taken, the heart never growing past its first size:
+    // - stacked as on phones (heart, labels, slots, Test), with the labels below the heart's
+    //   lowest swing, room under the settled heart for the comment, and SHORT_GAP above the
+    //   heart and between the slots' frames and Test;
+    // - side by side where the width allows: the slots, at SIDE_SLOT_SCALE, and their labels
+    //   beside the heart, and the comment under all three, above Test.
+    shortenHeader();
+    const float W = static_cast<float>(GameConfig::RESOLUTION.x);
+    const float top = headerBottom();
+    const float testTop = testBtn()->y();
+    const float first = firstHeartHeight();
+    const float aspect = animCont()->width() / animCont()->height();
+    const float slotW = _leftPalmNode->width(), slotH = _leftPalmNode->height();
+    const float settledRoom = static_cast<float>(1 - SETTLED_SCALE);
+
+    // Stacked: the heart, the labels below its swing, what the comment lacks under the
+    // settled heart, the slots and the two gaps fill the room.
+    const float freeStacked = testTop - top - (LABEL_RAISE + SWING + slotH + 2 * SHORT_GAP);
+    float stacked = freeStacked * settledRoom >= COMMENT_HEIGHT
+                        ? freeStacked
+                        : (freeStacked - COMMENT_HEIGHT) / (1 - settledRoom);
+    stacked = std::clamp(stacked, 1.0f, first);
+
+    // Side by side: the heart between the two narrower slot columns, above the comment.
+    const float sideByWidth = (W - 2 * slotW * SIDE_SLOT_SCALE - 4 * SHORT_GAP) / aspect;
+    const float sideByHeight = testTop - top - SWING - COMMENT_HEIGHT - 3 * SHORT_GAP;
+    const float side = std::clamp(std::min(sideByWidth, sideByHeight), 1.0f, first);
+
+    if (stacked >= side) {
+        sizeHeart(stacked);
+        const float h = animCont()->height();
+        const float middle = LABEL_RAISE + SWING + std::max(0.0f, COMMENT_HEIGHT - settledRoom * h);
+        restHeart(top + SHORT_GAP);
+        placeSlots(animCont()->y() + h + middle + slotH / 2);
+        return;
+    }
+
+    _sideBySide = true;
+    sizeHeart(side);
+    const float h = animCont()->height(), w = animCont()->width();
+    restHeart(top + (testTop - top - h - SWING - COMMENT_HEIGHT) / 3);
+    for (const auto& node : {_leftPalmNode, _rightPalmNode}) node->setScale(SIDE_SLOT_SCALE);
+    const float sideW = (W - w) / 2;
+    _leftPalmNode->setX(sideW / 2);
+    _rightPalmNode->setX(W - sideW / 2);
+    // The labels and slots as one column, centred on the resting heart.
+    const float column = LABEL_RAISE + _leftPalmNode->height();
+    placeSlots(animCont()->y() + (h - column) / 2 + LABEL_RAISE + _leftPalmNode->height() / 2);
+    for (auto [label, node] :
+         {std::pair{_yourPhotoTf, _leftPalmNode}, std::pair{_theirPhotoTf, _rightPalmNode}}) {
+        label->setBoxSize(node->width(), LABEL_HEIGHT);
+        label->setX(node->x() - node->width() / 2);
+    }
+}
+
 float PictureScreenVC::commentY() const {
-    // Midway between the heart and the labels, but never where the swinging heart reaches.
     const float lowestBottom = static_cast<float>(defAnimContY()) + SWING + animCont()->height();
+    if (_sideBySide) {
+        // Under the swinging heart and the slots' frames, midway to Test.
+        const float slotsBottom =
+            _leftPalmNode->y() + _leftPalmNode->height() / 2 + FRAME_BORDER + SHORT_GAP;
+        const float from = std::max(lowestBottom, slotsBottom);
+        return from + std::max(0.0f, (testBtn()->y() - from - COMMENT_HEIGHT) / 2);
+    }
+    // Midway between the heart and the labels, but never where the swinging heart reaches.
     return std::max(TestScreenVC::commentY(), lowestBottom);
 }
 
@@ -150,6 +202,7 @@ void PictureScreenVC::showMedia(bool left, std::shared_ptr<const pf::Raster> red
     image->setName(left ? "_leftImage" : "_rightImage");
     image->setSmoothing(true);
     image->setTouchable(false);
+    image->setScale(slot->scaleX());
     image->setPosition(slot->x() - image->width() / 2, slot->y() - image->height() / 2);
 
     frame = std::make_shared<pf::Quad>(image->width() + 2 * FRAME_BORDER,

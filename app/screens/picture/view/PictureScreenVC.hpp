@@ -34,6 +34,10 @@ public:
     static constexpr float SWING = 25;
     static constexpr int EMPTY_SLOT_BLINKS = 2;
     static constexpr float FRAME_BORDER = 5;
+    // Short canvases: the least gap between parts, and the slots' scale when they stand
+    // beside the heart.
+    static constexpr float SHORT_GAP = 10;
+    static constexpr float SIDE_SLOT_SCALE = 0.75f;
 
     ~PictureScreenVC() override;
 
@@ -79,9 +83,14 @@ private:
     void releaseInputs() override;
 
     void onSlotTapped(bool left);
+    void layoutShort();
+    // The slots' centres, and their labels above them, at that height.
+    void placeSlots(float centreY);
 
     Kind _pictureKind;
     bool _isLeftImage = true;
+    // The short-canvas layout with the slots beside the heart.
+    bool _sideBySide = false;
 
     std::shared_ptr<pf::Image> _leftPalmNode, _rightPalmNode;
     std::shared_ptr<pf::TextField> _yourPhotoTf, _theirPhotoTf;

@@ -1,5 +1,6 @@
 #include "app/screens/testscreen/view/TestScreenVC.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <utility>
@@ -9,6 +10,7 @@
 #include "app/modules/language/model/LanguageManager.hpp"
 #include "app/modules/resources/model/AssetList.hpp"
 #include "app/modules/resources/model/IAssetModel.hpp"
+#include "app/modules/ui/model/TouchTarget.hpp"
 #include "app/services/core/APIManager.hpp"
 #include "app/services/social/Facebook.hpp"
 #include "platform/device/Log.hpp"
@@ -38,7 +40,8 @@ TestScreenVC::Social TestScreenVC::defaultSocial() {
             }};
 }
 
-TestScreenVC::TestScreenVC(Kind kind) : _kind(std::move(kind)) {
+TestScreenVC::TestScreenVC(Kind kind)
+    : _kind(std::move(kind)), _swingLow(_kind.swingLow), _swingHigh(_kind.swingHigh) {
     setName(_kind.viewName);
 }
 
@@ -165,6 +168,9 @@ void TestScreenVC::build(const std::shared_ptr<IAssetModel>& assetModel) {
     _backBtnArea->setX(backBtnTf->x());
     addChild(_backBtnArea);
 
+    TouchTarget::apply(*_testBtn);
+    TouchTarget::apply(*_backBtnArea);
+    TouchTarget::apply(*_fbBtn);
     _subs.push_back(_testBtn->addEventListener(pf::DisplayEvents::TRIGGERED,
                                                [this](pf::Event&) { onTestPressed(); }));
     onTouchEnded(_backBtnArea, [this] { dispatchEventWith(_kind.events.backClicked); });
@@ -182,6 +188,7 @@ void TestScreenVC::layout() {
 
     _animCont->setPivotX(_animCont->localBounds().x + _animCont->localBounds().width / 2);
     _animCont->setX(W / 2);
+    _firstScale = _animCont->scaleY();
     layoutInputs();
 }
 
@@ -200,6 +207,28 @@ void TestScreenVC::scaleHeart(float factor) {
     _animCont->setScaleY(_animCont->scaleY() * factor);
 }
 
+void TestScreenVC::sizeHeart(float height) {
+    const float now = _animCont->height();
+    if (now > 0 && height > 0) scaleHeart(height / now);
+}
+
+float TestScreenVC::firstHeartHeight() const {
+    return _animCont->scaleY() != 0 ? _animCont->height() / _animCont->scaleY() * _firstScale
+                                    : 0.0f;
+}
+
+void TestScreenVC::shortenHeader() {
+    const float W = static_cast<float>(GameConfig::RESOLUTION.x);
+    _header->setHeight(SHORT_HEADER_HEIGHT);
+    _headerTf->setBoxSize(W, SHORT_HEADER_HEIGHT);
+}
+
+void TestScreenVC::limitSwing(float amplitude) {
+    const float a = std::max(0.0f, amplitude);
+    _swingLow = std::clamp(_kind.swingLow, -a, a);
+    _swingHigh = std::clamp(_kind.swingHigh, -a, a);
+}
+
 void TestScreenVC::restHeart(float y) {
     _defScale = _animCont->scaleX();
     _animCont->setY(y);
@@ -207,7 +236,7 @@ void TestScreenVC::restHeart(float y) {
 }
 
 void TestScreenVC::startSwings() {
-    const double low = _defAnimContY + _kind.swingLow, high = _defAnimContY + _kind.swingHigh;
+    const double low = _defAnimContY + _swingLow, high = _defAnimContY + _swingHigh;
     std::weak_ptr<pf::Sprite> cont = _animCont;
     juggler().tween(
         pf::owner(this), pf::props::y(_animCont), low, 1, linear([this, cont, low, high] {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameConfig.hpp"
 #include "app/modules/screenmanager/screenTypes/ScreenBase.hpp"
 #include "app/services/social/WallPostDataVO.hpp"
 #include "platform/display/Button.hpp"
@@ -55,6 +56,11 @@ public:
     static constexpr double SHRINK_TIME = 0.7;
     static constexpr double SETTLED_SCALE = 0.7;
     static constexpr float COMMENT_HEIGHT = 50;
+    // Short canvases (tablets): the layout the tests follow on phones would lay the heart over
+    // the header and the inputs over Test, or shrink the heart far below its phone size. There
+    // the header band is shallower, the heart takes the room the inputs leave (never growing
+    // past its first size), and its swing stays inside the gaps around it.
+    static constexpr float SHORT_HEADER_HEIGHT = GameConfig::SHORT_HEADER_HEIGHT;
 
     // What the share control asks of the service library's social model. Replaceable, so that
     // a test can stand in for it.
@@ -139,6 +145,14 @@ protected:
     void scaleHeart(float factor);
     // The container's resting place, and its scale there.
     void restHeart(float y);
+    // The container at a scale that makes it `height` high.
+    void sizeHeart(float height);
+    // The container's height at its first scale.
+    float firstHeartHeight() const;
+    // The header band at the short-canvas height.
+    void shortenHeader();
+    // Keeps the swing within `amplitude` of the resting place.
+    void limitSwing(float amplitude);
 
     const Kind& testKind() const { return _kind; }
     std::int32_t percentage() const { return _lastPerc; }
@@ -164,6 +178,8 @@ private:
     bool _analysing = false;
     double _defScale = 1;
     double _defAnimContY = 0;
+    float _firstScale = 1;
+    float _swingLow = 0, _swingHigh = 0;
     // The background runs fast from the start of an analysing sequence until its result.
     bool _fastBackground = false;
 

@@ -5,6 +5,7 @@
 #include "app/GameConfig.hpp"
 #include "app/modules/resources/model/AssetList.hpp"
 #include "app/modules/resources/model/IAssetModel.hpp"
+#include "app/modules/ui/model/TouchTarget.hpp"
 #include "platform/device/Log.hpp"
 #include "platform/display/TouchEvent.hpp"
 
@@ -49,6 +50,7 @@ void PopupAlertVC::initialize(const std::shared_ptr<IAssetModel>& assetModel) {
     addChild(_alertTf);
 
     // Touches bubble up from whichever part was hit, so one listener serves the whole popup.
+    TouchTarget::apply(*this);
     _touchSub = addEventListener(pf::DisplayEvents::TOUCH, [this](pf::Event& e) { onTouch(e); });
 }
 

@@ -6,6 +6,7 @@
 #include "app/modules/language/model/LanguageManager.hpp"
 #include "app/modules/resources/model/AssetList.hpp"
 #include "app/modules/resources/model/IAssetModel.hpp"
+#include "app/modules/ui/model/TouchTarget.hpp"
 #include "platform/device/Log.hpp"
 
 namespace {
@@ -75,6 +76,7 @@ std::shared_ptr<pf::Button> PopupConfirmationVC::makeButton(
     auto button = std::make_shared<pf::Button>(texture);
     button->setName(name);
     button->setScale(BUTTON_SCALE);
+    TouchTarget::apply(*button);
     addChild(button);
     auto sub = button->addEventListener(pf::DisplayEvents::TRIGGERED, [this, event](pf::Event&) {
         // The answer closes the popup; keep it alive until its listeners are done.
