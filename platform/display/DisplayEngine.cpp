@@ -9,7 +9,10 @@
 namespace pf {
 namespace {
 DisplayEngine* g_current = nullptr;
-}
+// The most a frame spends uploading pictures decoded ahead of need (seconds); bands of rows
+// go in until it is spent.
+constexpr double UPLOAD_BUDGET = 0.003;
+}  // namespace
 
 DisplayEngine::DisplayEngine(RootFactory rootFactory, float stageWidth, float stageHeight,
                              Rect viewPort)
@@ -85,6 +88,7 @@ void DisplayEngine::resized(int deviceWidth, int deviceHeight) {
 
 void DisplayEngine::advance(double seconds) {
     if (!_started) return;
+    TextureData::continueUploads(UPLOAD_BUDGET);
     _juggler.advanceTime(seconds);
 }
 
@@ -95,7 +99,7 @@ bool DisplayEngine::wantsRender() const {
 
 double DisplayEngine::idleFor() const {
     if (!_started) return std::numeric_limits<double>::infinity();
-    if (wantsRender()) return 0.0;
+    if (wantsRender() || TextureData::uploadsQueued()) return 0.0;
     return _juggler.nextDue();
 }
 

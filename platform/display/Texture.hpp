@@ -29,6 +29,8 @@ public:
     // Takes ownership of an RGBA surface (converted to ARGB8888 if needed). With a source,
     // the surface is freed once uploaded and made again from the source when needed.
     explicit TextureData(SDL_Surface* surface, Source source = {});
+    // Pixels not made yet: the source makes them on first need (or `provide` hands them in).
+    TextureData(int width, int height, Source source);
     ~TextureData();
     TextureData(const TextureData&) = delete;
     TextureData& operator=(const TextureData&) = delete;
@@ -48,6 +50,14 @@ public:
     bool remaking() const { return _remaking; }
     // The pixels changed: uploaded copies are refreshed on their next use.
     void pixelsChanged();
+    // Main thread: pixels made elsewhere (a worker's decode) for data that has none yet; taken
+    // only while it has neither pixels nor an upload, else freed.
+    void provide(SDL_Surface* surface);
+    // Whether drawing it needs no decode: it has pixels, or an upload for that renderer.
+    bool drawableOn(SDL_Renderer* renderer) const;
+    // Queues a whole upload to that renderer, made in row bands by `uploadAhead` so that no
+    // frame spends long on it; `done` runs once it is complete (or cannot be made).
+    void uploadAhead(SDL_Renderer* renderer, std::function<void()> done);
 
     // The upload for that renderer, made now if there is none. nullptr while the pixels are
     // being made again after a loss (the picture is then left out of the frame).
@@ -58,6 +68,10 @@ public:
     // them made again from its source on worker threads, so the next frames can upload them.
     static void remakeFreedPixels();
     static std::size_t liveCount();
+    // Main thread, once a frame: continues the queued uploads, band by band, until the budget
+    // (seconds) is spent. Returns whether any upload is still queued.
+    static bool continueUploads(double budget);
+    static bool uploadsQueued();
 
 private:
     struct Upload {
@@ -66,12 +80,25 @@ private:
         std::uint64_t version;
     };
     void adopt(SDL_Surface* surface);
+    // An upload in the making: rows [0, rows) are in.
+    struct Partial {
+        SDL_Renderer* renderer = nullptr;
+        SDL_Texture* texture = nullptr;
+        int rows = 0;
+        std::vector<std::function<void()>> done;
+    };
+    // Uploads the next rows of the partial upload (all of them with rows < 0); true when done.
+    bool uploadRows(int rows);
+    void finishUpload(SDL_Texture* texture, SDL_Renderer* renderer);
 
     SDL_Surface* _surface = nullptr;
     Source _source;
     int _width = 0, _height = 0;
     bool _remaking = false;
     bool _keepPixels = false;
+    bool _hadPixels = false;  // pixels were made once (a later lack means they were freed)
+    bool _wasUploaded = false;
+    std::unique_ptr<Partial> _partial;
     std::uint64_t _version = 1;
     std::vector<Upload> _uploads;
 };
