@@ -22,8 +22,8 @@ std::string slurp(const char* path) {
 }
 
 struct Difference {
-    double mean = 0;       // of the channels, 0 to 255
-    double farShare = 0;   // share of pixels with a channel off by over 64
+    double mean = 0;      // of the channels, 0 to 255
+    double farShare = 0;  // share of pixels with a channel off by over 64
 };
 
 Difference difference(const pf::Raster& a, const pf::Raster& b) {

@@ -148,7 +148,7 @@ __attribute__((destructor)) static void end(void) {
     fprintf(f,
             "menu_ms %.1f first_turn_ms %.1f longest_to_menu_ms %.1f menu_turn %d "
             "longest_turn_ms %.1f longest_after_first_ms %.1f turns %d rss_kib %ld peak_kib %ld\n",
-            menu_at, first_turn - started, longest_to_menu, menu_turn, longest,
-            longest_after_first, turns, rss_last, status_kib("VmHWM:"));
+            menu_at, first_turn - started, longest_to_menu, menu_turn, longest, longest_after_first,
+            turns, rss_last, status_kib("VmHWM:"));
     fclose(f);
 }

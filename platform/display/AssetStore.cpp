@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <nlohmann/json.hpp>
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <thread>
 #ifdef __linux__
 #include <sched.h>
@@ -71,7 +71,6 @@ SurfacePtr decodeBytes(const std::string& bytes, const std::string& path, std::s
     }
     return surface;
 }
-
 
 bool matches(const std::string& pattern, const std::string& name) {
     if (!pattern.empty() && pattern.back() == '*')
@@ -172,6 +171,12 @@ void AssetStore::setWaits(Waits w) {
 
 bool AssetStore::blocking() {
     if (g_waits != Waits::Auto) return g_waits == Waits::Blocking;
+    // Tests run the headless app with a window's waits: CUPIDORE_PICTURE_WAITS=async.
+    static const bool async = [] {
+        const char* v = std::getenv("CUPIDORE_PICTURE_WAITS");
+        return v && std::string(v) == "async";
+    }();
+    if (async) return false;
     Device* d = Device::current();
     return !d || d->headless();
 }
@@ -311,8 +316,7 @@ void AssetStore::loadFolder(const std::string& relativeDir, std::function<void(d
         _pages.push_back(std::move(page));
     }
     const std::size_t count = _pages.size() - firstNew + (brokenDescription ? 1 : 0);
-    if (_verbose)
-        log("AssetStore: loading " + std::to_string(count) + " files from " + folder);
+    if (_verbose) log("AssetStore: loading " + std::to_string(count) + " files from " + folder);
     if (count == 0) {
         log("AssetStore: nothing to load in " + relativeDir);
         return;
@@ -404,9 +408,8 @@ void AssetStore::checked(std::size_t i) {
     bool ok = job->ok;
     if (ok) {
         const std::string path = p.path;
-        p.data = std::make_shared<TextureData>(job->width, job->height, [path] {
-            return decodePicture(path, nullptr).release();
-        });
+        p.data = std::make_shared<TextureData>(
+            job->width, job->height, [path] { return decodePicture(path, nullptr).release(); });
         if (!p.jsonPath.empty()) {
             ok = addAtlas(p.json, p.data, p.jsonPath);
         } else {
@@ -507,7 +510,8 @@ void AssetStore::pageReady(std::size_t i) {
     std::vector<std::function<void()>> due;
     for (auto it = _waiters.begin(); it != _waiters.end();) {
         const auto& w = **it;
-        if (std::all_of(w.pages.begin(), w.pages.end(), [this](std::size_t n) { return pageDone(n); })) {
+        if (std::all_of(w.pages.begin(), w.pages.end(),
+                        [this](std::size_t n) { return pageDone(n); })) {
             due.push_back(std::move((*it)->ready));
             it = _waiters.erase(it);
         } else {
@@ -522,8 +526,7 @@ void AssetStore::report() {
     auto prog = _progress;
     if (!prog || prog->failed || prog->reported) return;
     if (prog->done < prog->steps) {
-        if (prog->cb)
-            prog->cb(static_cast<double>(prog->done) / static_cast<double>(prog->steps));
+        if (prog->cb) prog->cb(static_cast<double>(prog->done) / static_cast<double>(prog->steps));
         return;
     }
     prog->reported = true;
@@ -558,11 +561,17 @@ void AssetStore::decodeAhead() {
 Subscription AssetStore::whenReady(const Names& names, std::function<void()> ready) {
     const auto pages = pagesOf(names);
     const auto allDone = [&] {
-        return std::all_of(pages.begin(), pages.end(), [this](std::size_t i) { return pageDone(i); });
+        return std::all_of(pages.begin(), pages.end(),
+                           [this](std::size_t i) { return pageDone(i); });
     };
     if (allDone()) {
         if (ready) ready();
         return {};
+    }
+    if (_verbose) {
+        const auto missing = std::count_if(pages.begin(), pages.end(),
+                                           [this](std::size_t i) { return !pageDone(i); });
+        log("AssetStore: waiting for " + std::to_string(missing) + " pages");
     }
     if (blocking()) {
         // Every missing page decodes in parallel; the caller waits for them all.

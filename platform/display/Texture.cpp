@@ -105,8 +105,8 @@ void TextureData::uploadAhead(SDL_Renderer* renderer, std::function<void()> done
         if (done) done();
         return;
     }
-    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                       SDL_TEXTUREACCESS_STATIC, _width, _height);
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                       _width, _height);
     if (!t) {
         if (done) done();
         return;
@@ -244,8 +244,7 @@ SDL_Texture* TextureData::textureFor(SDL_Renderer* renderer) {
 void TextureData::remakeFreedPixels() {
     for (TextureData* d : registry()) {
         // Only what had been uploaded: pictures never drawn are made when first needed.
-        if (d->_surface || !d->_source || d->_remaking || !d->_uploads.empty() ||
-            !d->_wasUploaded)
+        if (d->_surface || !d->_source || d->_remaking || !d->_uploads.empty() || !d->_wasUploaded)
             continue;
         std::weak_ptr<TextureData> weak = d->weak_from_this();
         if (weak.expired()) continue;  // not shared: made again on first use instead

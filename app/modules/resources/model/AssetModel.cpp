@@ -21,9 +21,9 @@ void AssetModel::loadPermanentAssets() {
     s.setVerbose(true);
     // The callback may hold this: the store drops its callbacks when it goes, and it goes with this
     // model.
-    s.loadFolder(
-        AssetUrls::PERMANENT_ASSETS_PATH, [this](double fraction) { onProgress(fraction); },
-        {ScreenAssets::firstScreen(), ScreenAssets::inOrderOfNeed()});
+    s.loadFolder(AssetUrls::PERMANENT_ASSETS_PATH,
+                 [this](double fraction) { onProgress(fraction); },
+                 {ScreenAssets::firstScreen(), ScreenAssets::inOrderOfNeed()});
 }
 
 pf::Subscription AssetModel::whenScreenReady(const std::string& screen,

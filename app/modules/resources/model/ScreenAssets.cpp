@@ -22,9 +22,8 @@ ScreenAssets::Names testScreen(const std::string& slot) {
 }  // namespace
 
 const ScreenAssets::Names& ScreenAssets::firstScreen() {
-    static const Names n{AssetList::TOP_HEADER, AssetList::MM,   AssetList::MF,
-                         AssetList::FF,         AssetList::HEART, AssetList::PALM,
-                         AssetList::CAMERA,     "Frame-00"};
+    static const Names n{AssetList::TOP_HEADER, AssetList::MM,   AssetList::MF,     AssetList::FF,
+                         AssetList::HEART,      AssetList::PALM, AssetList::CAMERA, "Frame-00"};
     return n;
 }
 
