@@ -12,6 +12,9 @@
 #ifdef __linux__
 #include <sched.h>
 #endif
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "platform/device/Files.hpp"
 #include "platform/device/Log.hpp"
@@ -77,6 +80,13 @@ bool matches(const std::string& pattern, const std::string& name) {
         return name.compare(0, pattern.size() - 1, pattern, 0, pattern.size() - 1) == 0;
     return name == pattern;
 }
+
+#ifdef __GLIBC__
+// Decoded pages are large and stay on the CPU only until they are uploaded. After the first is
+// freed, glibc would raise its mapping threshold to that size and keep the next pages' memory
+// in its heaps once they are freed; a fixed threshold maps each and gives it back.
+const bool g_pagesMapped = mallopt(M_MMAP_THRESHOLD, 128 * 1024) == 1;
+#endif
 
 AssetStore::Waits g_waits = AssetStore::Waits::Auto;
 float g_scale = 0;
@@ -390,6 +400,12 @@ std::vector<std::size_t> AssetStore::pagesOf(const Names& names) const {
     return out;
 }
 
+bool AssetStore::waitedFor(std::size_t page) const {
+    return std::any_of(_waiters.begin(), _waiters.end(), [page](const auto& w) {
+        return std::find(w->pages.begin(), w->pages.end(), page) != w->pages.end();
+    });
+}
+
 bool AssetStore::pageDone(std::size_t page) const {
     const auto s = _pages[page]->state;
     return s == Page::State::Ready || s == Page::State::Failed;
@@ -435,10 +451,7 @@ void AssetStore::checked(std::size_t i) {
         p.data->provide(job->surface.release());
         decoded(i);
     } else {
-        const bool waitedFor = std::any_of(_waiters.begin(), _waiters.end(), [i](const auto& w) {
-            return std::find(w->pages.begin(), w->pages.end(), i) != w->pages.end();
-        });
-        if (waitedFor) startDecode(i);
+        if (waitedFor(i)) startDecode(i);
     }
     report();
 }
@@ -492,10 +505,13 @@ void AssetStore::decoded(std::size_t i) {
     } else {
         p.state = Page::State::Uploading;
         std::weak_ptr<Shared> weak = _shared;
-        p.data->uploadAhead(renderer, [weak, i] {
-            auto shared = weak.lock();
-            if (AssetStore* self = shared ? shared->store : nullptr) self->pageReady(i);
-        });
+        p.data->uploadAhead(
+            renderer,
+            [weak, i] {
+                auto shared = weak.lock();
+                if (AssetStore* self = shared ? shared->store : nullptr) self->pageReady(i);
+            },
+            p.first || waitedFor(i));
     }
     decodeAhead();
 }
@@ -597,7 +613,10 @@ Subscription AssetStore::whenReady(const Names& names, std::function<void()> rea
         if (ready) ready();
         return {};
     }
-    for (std::size_t i : pages) startDecode(i);
+    for (std::size_t i : pages) {
+        startDecode(i);
+        if (_pages[i]->state == Page::State::Uploading) _pages[i]->data->hurryUpload();
+    }
     const std::uint64_t id = _nextWaiter++;
     _waiters.push_back(std::make_unique<Waiter>(Waiter{id, pages, std::move(ready)}));
     std::weak_ptr<Shared> weak = _shared;

@@ -84,6 +84,7 @@ private:
 
     std::vector<std::size_t> pagesOf(const Names& names) const;
     bool pageDone(std::size_t page) const;
+    bool waitedFor(std::size_t page) const;
     void checked(std::size_t page);
     void startDecode(std::size_t page);
     void decoded(std::size_t page);

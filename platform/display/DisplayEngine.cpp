@@ -12,6 +12,8 @@ DisplayEngine* g_current = nullptr;
 // The most a frame spends uploading pictures decoded ahead of need (seconds); bands of rows
 // go in until it is spent.
 constexpr double UPLOAD_BUDGET = 0.003;
+// How far off the next animation step must be for a turn to count as one where nothing moves.
+constexpr double IDLE_AHEAD = 0.05;
 }  // namespace
 
 DisplayEngine::DisplayEngine(RootFactory rootFactory, float stageWidth, float stageHeight,
@@ -88,8 +90,10 @@ void DisplayEngine::resized(int deviceWidth, int deviceHeight) {
 
 void DisplayEngine::advance(double seconds) {
     if (!_started) return;
-    TextureData::continueUploads(UPLOAD_BUDGET);
     _juggler.advanceTime(seconds);
+    // Nothing to draw and nothing due for a while: a turn in which a texture can be made.
+    const bool idle = !wantsRender() && _juggler.nextDue() > IDLE_AHEAD;
+    TextureData::continueUploads(UPLOAD_BUDGET, idle);
 }
 
 bool DisplayEngine::wantsRender() const {

@@ -80,13 +80,7 @@ void TextureData::provide(SDL_Surface* surface) {
     adopt(surface);
 }
 
-bool TextureData::drawableOn(SDL_Renderer* renderer) const {
-    if (_surface) return true;
-    return std::any_of(_uploads.begin(), _uploads.end(),
-                       [renderer](const Upload& u) { return u.renderer == renderer; });
-}
-
-void TextureData::uploadAhead(SDL_Renderer* renderer, std::function<void()> done) {
+void TextureData::uploadAhead(SDL_Renderer* renderer, std::function<void()> done, bool urgent) {
     const bool uploaded =
         std::any_of(_uploads.begin(), _uploads.end(),
                     [renderer](const Upload& u) { return u.renderer == renderer; });
@@ -96,6 +90,7 @@ void TextureData::uploadAhead(SDL_Renderer* renderer, std::function<void()> done
     }
     if (_partial) {
         if (_partial->renderer == renderer) {
+            _partial->urgent = _partial->urgent || urgent;
             if (done) _partial->done.push_back(std::move(done));
             return;
         }
@@ -105,21 +100,31 @@ void TextureData::uploadAhead(SDL_Renderer* renderer, std::function<void()> done
         if (done) done();
         return;
     }
-    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                       _width, _height);
-    if (!t) {
-        if (done) done();
-        return;
-    }
     _partial = std::make_unique<Partial>();
     _partial->renderer = renderer;
-    _partial->texture = t;
+    _partial->urgent = urgent;
     if (done) _partial->done.push_back(std::move(done));
     uploadQueue().push_back(weak_from_this());
 }
 
+void TextureData::hurryUpload() {
+    if (_partial) _partial->urgent = true;
+}
+
+bool TextureData::makeTexture() {
+    if (_partial->texture) return true;
+    _partial->texture = SDL_CreateTexture(_partial->renderer, SDL_PIXELFORMAT_ARGB8888,
+                                          SDL_TEXTUREACCESS_STATIC, _width, _height);
+    if (_partial->texture) return true;
+    auto done = std::move(_partial->done);
+    _partial.reset();
+    for (auto& d : done) d();
+    return false;
+}
+
 bool TextureData::uploadRows(int rows) {
     if (!_partial) return true;
+    if (!makeTexture()) return true;
     if (!_surface) {
         // Freed under it (cannot happen while an upload is partial); start afresh later.
         SDL_DestroyTexture(_partial->texture);
@@ -155,22 +160,31 @@ void TextureData::finishUpload(SDL_Texture* t, SDL_Renderer* renderer) {
     }
 }
 
-bool TextureData::continueUploads(double budget) {
+bool TextureData::continueUploads(double budget, bool idle) {
     auto& q = uploadQueue();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     const Uint64 start = SDL_GetPerformanceCounter();
     double longestBand = 0;
+    bool worked = false;
     while (!q.empty()) {
         auto data = q.front().lock();
         if (!data || !data->_partial) {
             q.erase(q.begin());
             continue;
         }
+        if (!data->_partial->texture) {
+            // Made alone in its turn: in one where nothing moves, unless something waits.
+            if (worked || !(idle || data->_partial->urgent)) break;
+            data->makeTexture();
+            break;
+        }
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency;
-        // At least one band a frame, so that every upload ends.
-        if (spent > 0 && spent + longestBand > budget) break;
+        // Stops before a band that would overrun the budget; the first always goes, so that
+        // every upload ends.
+        if (spent + longestBand > budget) break;
         const Uint64 bandStart = SDL_GetPerformanceCounter();
         const bool done = data->uploadRows(std::max(1, BAND_PIXELS / data->_width));
+        worked = true;
         longestBand = std::max(
             longestBand, static_cast<double>(SDL_GetPerformanceCounter() - bandStart) / frequency);
         if (done) {
@@ -188,7 +202,7 @@ bool TextureData::uploadsQueued() {
 
 TextureData::~TextureData() {
     registry().erase(this);
-    if (_partial) SDL_DestroyTexture(_partial->texture);
+    if (_partial && _partial->texture) SDL_DestroyTexture(_partial->texture);
     for (auto& u : _uploads) SDL_DestroyTexture(u.texture);
     SDL_FreeSurface(_surface);
 }
@@ -228,6 +242,7 @@ SDL_Texture* TextureData::textureFor(SDL_Renderer* renderer) {
     }
     if (_partial && _partial->renderer == renderer) {
         // Drawn before its upload ahead ended: the rest now.
+        if (!makeTexture()) return nullptr;
         SDL_Texture* t = _partial->texture;
         uploadRows(-1);
         return t;
@@ -275,7 +290,7 @@ void TextureData::remakeFreedPixels() {
 void TextureData::forgetRenderer(SDL_Renderer* renderer) {
     for (TextureData* d : registry()) {
         if (d->_partial && d->_partial->renderer == renderer) {
-            SDL_DestroyTexture(d->_partial->texture);
+            if (d->_partial->texture) SDL_DestroyTexture(d->_partial->texture);
             auto done = std::move(d->_partial->done);
             d->_partial.reset();
             for (auto& f : done) f();

@@ -53,11 +53,13 @@ public:
     // Main thread: pixels made elsewhere (a worker's decode) for data that has none yet; taken
     // only while it has neither pixels nor an upload, else freed.
     void provide(SDL_Surface* surface);
-    // Whether drawing it needs no decode: it has pixels, or an upload for that renderer.
-    bool drawableOn(SDL_Renderer* renderer) const;
-    // Queues a whole upload to that renderer, made in row bands by `uploadAhead` so that no
-    // frame spends long on it; `done` runs once it is complete (or cannot be made).
-    void uploadAhead(SDL_Renderer* renderer, std::function<void()> done);
+    // Queues a whole upload to that renderer, made by `continueUploads` so that no frame spends
+    // long on it; `done` runs once it is complete (or cannot be made). Making the texture costs
+    // as much as several bands of rows: unless the upload is urgent (something waits for it),
+    // it is made in a turn where nothing moves.
+    void uploadAhead(SDL_Renderer* renderer, std::function<void()> done, bool urgent = false);
+    // Something waits for the queued upload: its texture is made in the next turn.
+    void hurryUpload();
 
     // The upload for that renderer, made now if there is none. nullptr while the pixels are
     // being made again after a loss (the picture is then left out of the frame).
@@ -69,8 +71,9 @@ public:
     static void remakeFreedPixels();
     static std::size_t liveCount();
     // Main thread, once a frame: continues the queued uploads, band by band, until the budget
-    // (seconds) is spent. Returns whether any upload is still queued.
-    static bool continueUploads(double budget);
+    // (seconds) is spent; `idle`: nothing is drawn or due soon, so a texture can be made.
+    // Returns whether any upload is still queued.
+    static bool continueUploads(double budget, bool idle);
     static bool uploadsQueued();
 
 private:
@@ -85,10 +88,14 @@ private:
         SDL_Renderer* renderer = nullptr;
         SDL_Texture* texture = nullptr;
         int rows = 0;
+        bool urgent = false;
         std::vector<std::function<void()>> done;
     };
     // Uploads the next rows of the partial upload (all of them with rows < 0); true when done.
     bool uploadRows(int rows);
+    // Makes the partial upload's texture if it has none; false (the upload dropped, its
+    // callbacks run) when it cannot be made.
+    bool makeTexture();
     void finishUpload(SDL_Texture* texture, SDL_Renderer* renderer);
 
     SDL_Surface* _surface = nullptr;

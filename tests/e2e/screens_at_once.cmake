@@ -1,4 +1,4 @@
-# Each test screen asked for the moment the main menu shows, before its pictures are decoded:
+# Each test screen asked for as soon as the main menu shows, before its pictures are decoded:
 # it waits for them and then draws them all. Run twice: with the headless waits (the decodes
 # taken at once) and with a window's (the screen revealed when its pages have come and been
 # uploaded, frames going on meanwhile). Both ways the screen is up with the same pictures, each
@@ -18,7 +18,7 @@ foreach(screen nameBtn:ScreenList_Name palmBtn:ScreenList_Palm cameraBtn:ScreenL
       set(log_check "expect log AssetStore: waiting for\n")
     endif()
     file(WRITE ${dir}/${waits}.txt
-      "settle\nexpect text Pick your test\ntap ${button}\nsettle\nwait 1.5\nexpect screen ${name}\n${log_check}screenshot ${waits}.png\ndump ${waits}.jsonl\n")
+      "settle\nwait 0.2\nexpect text Pick your test\ntap ${button}\nsettle\nwait 1.5\nexpect screen ${name}\n${log_check}screenshot ${waits}.png\ndump ${waits}.jsonl\n")
     execute_process(COMMAND ${CMAKE_COMMAND} -E env CUPIDORE_PICTURE_WAITS=${waits}
                             ${CUPIDORE} --headless --size 1080x1920 --seed 7 --script ${dir}/${waits}.txt
                             --out ${dir} --data ${dir}/data-${waits} --config-url http://127.0.0.1:9/quentaConfig.json
