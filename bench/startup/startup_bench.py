@@ -10,8 +10,8 @@ medians to the trivial program's (and the build's to the baseline's).
   resident memory at the end and at its peak;
 - window: on a virtual X screen (xvfb-run), 3 s: start to the menu, the longest loop turn after
   the first frame presented, resident memory at the last turn (a second or more after the
-  menu) and at its peak, and the most time a turn after the first frame spent uploading
-  textures; the trivial program opens a window, draws once and ends.
+  menu) and at its peak, and the most time a frame (a turn that presented) after the first
+  spent uploading textures, and any turn; the trivial program opens a window, draws once and ends.
 
 Each program runs under `taskset -c CPUS` when --cpus is given. The probe
 (BUILD/bench/startup/turn_probe.so) is loaded into the programs with LD_PRELOAD.
@@ -75,12 +75,13 @@ FIGURES = {
     "drawn": [("rss_kib", "memory, menu drawn"), ("peak_kib", "peak memory, menu drawn")],
     "window": [("menu_ms", "start to the menu"),
                ("longest_after_first_ms", "longest turn after the first frame"),
-               ("upload_max_ms", "most uploading in a turn after it"),
+               ("upload_frame_max_ms", "most uploading in a frame after it"),
+               ("upload_max_ms", "the same in any turn (drawn or not)"),
                ("rss_kib", "memory at the menu"), ("peak_kib", "peak memory")],
 }
 # Figures the trivial program has no counterpart for.
 APP_ONLY = {("window", "menu_ms"), ("window", "longest_after_first_ms"),
-            ("window", "upload_max_ms")}
+            ("window", "upload_max_ms"), ("window", "upload_frame_max_ms")}
 
 
 def main():

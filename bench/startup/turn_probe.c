@@ -7,7 +7,8 @@
 // TURNS_QUIT_AT_MENU set, the program is asked to quit (SDL_QUIT) in the turn after the menu's;
 // with TURNS_EACH set, every turn's start and length are written there too, one a line. Time in
 // texture uploads (SDL_CreateTexture*, SDL_UpdateTexture) is summed per turn: the most any turn
-// after the first frame spent is written as upload_max_ms.
+// after the first frame spent is written as upload_max_ms, the most a turn that presented a frame
+// spent as upload_frame_max_ms.
 #define _GNU_SOURCE
 #include <SDL2/SDL.h>
 #include <dlfcn.h>
@@ -60,7 +61,8 @@ static double longest_to_menu = 0;  // the longest turn up to and including that
 static int presented_turn = 0;      // the turn that first presented a frame; 0 before
 static double longest_after_first = 0;
 static int quit_asked = 0;
-static double upload_in_turn = 0, upload_max = 0;
+static double upload_in_turn = 0, upload_max = 0, upload_frame_max = 0;
+static int presented_in_turn = 0;
 
 #define TIMED(ret, name, params, args)                       \
     ret name params {                                        \
@@ -82,6 +84,7 @@ void SDL_RenderPresent(SDL_Renderer* r) {
     if (!real) *(void**)&real = dlsym(RTLD_NEXT, "SDL_RenderPresent");
     real(r);
     if (!presented_turn) presented_turn = turns;
+    presented_in_turn = 1;
 }
 
 // The app's log lines go to stderr with fwrite: the menu's entry is seen there.
@@ -126,9 +129,9 @@ int SDL_PollEvent(SDL_Event* e) {
         if (turn_start >= 0 && getenv("TURNS_EACH")) {
             FILE* each = fopen(getenv("TURNS_EACH"), "a");
             if (each) {
-                fprintf(each, "turn %d at %.1f ms: %.1f ms, uploads %.2f ms%s\n", turns,
+                fprintf(each, "turn %d at %.1f ms: %.1f ms, uploads %.2f ms%s%s\n", turns,
                         turn_start - started, end - turn_start, upload_in_turn,
-                        menu_turn == turns ? " (menu)" : "");
+                        menu_turn == turns ? " (menu)" : "", presented_in_turn ? " drawn" : "");
                 fclose(each);
             }
         }
@@ -137,7 +140,11 @@ int SDL_PollEvent(SDL_Event* e) {
             longest_after_first = end - turn_start;
         if (presented_turn && turns > presented_turn && upload_in_turn > upload_max)
             upload_max = upload_in_turn;
+        if (presented_turn && turns > presented_turn && presented_in_turn &&
+            upload_in_turn > upload_frame_max)
+            upload_frame_max = upload_in_turn;
         upload_in_turn = 0;
+        presented_in_turn = 0;
         if (menu_turn && !quit_asked && getenv("TURNS_QUIT_AT_MENU")) {
             SDL_Event quit;
             SDL_zero(quit);
@@ -178,8 +185,10 @@ __attribute__((destructor)) static void end(void) {
     if (!f) return;
     fprintf(f,
             "menu_ms %.1f first_turn_ms %.1f longest_to_menu_ms %.1f menu_turn %d "
-            "longest_turn_ms %.1f longest_after_first_ms %.1f turns %d rss_kib %ld peak_kib %ld\n",
+            "longest_turn_ms %.1f longest_after_first_ms %.1f upload_max_ms %.2f "
+            "upload_frame_max_ms %.2f turns %d "
+            "rss_kib %ld peak_kib %ld\n",
             menu_at, first_turn - started, longest_to_menu, menu_turn, longest, longest_after_first,
-            turns, rss_last, status_kib("VmHWM:"));
+            upload_max, upload_frame_max, turns, rss_last, status_kib("VmHWM:"));
     fclose(f);
 }
