@@ -33,7 +33,8 @@ def run(a, program, mode, work):
     out = os.path.join(work, "probe.txt")
     if os.path.exists(out):
         os.remove(out)
-    env = dict(os.environ, TURNS_OUT=out, LD_PRELOAD=a.probe)
+    env = dict(os.environ, TURNS_OUT=out)
+    env.pop("LD_PRELOAD", None)
     if kind == "trivial":
         cmd = ["timeout", "-s", "TERM", "10", a.trivial, a.size]
         cmd += ["--window"] if mode == "window" else []
@@ -50,13 +51,14 @@ def run(a, program, mode, work):
             cmd = cmd + ["--headless", "--script", script, "--out", work]
         else:
             cmd = ["timeout", "-s", "TERM", "3"] + cmd
+    # The probe goes into the program only, past its wrappers (timeout, taskset, xvfb-run): in
+    # them it would load SDL and its libraries for nothing, a cost each run would count.
+    at = 4 if cmd[0] == "timeout" else 0
+    cmd = cmd[:at] + ["env", f"LD_PRELOAD={a.probe}"] + cmd[at:]
     if a.cpus:
         cmd = ["taskset", "-c", a.cpus] + cmd
     if mode == "window":
-        # The probe goes in past xvfb-run, into the program only.
-        del env["LD_PRELOAD"]
-        cmd = ["xvfb-run", "-a", "-s", f"-screen 0 {a.size}x24 -nolisten tcp", "env",
-               f"LD_PRELOAD={a.probe}"] + cmd
+        cmd = ["xvfb-run", "-a", "-s", f"-screen 0 {a.size}x24 -nolisten tcp"] + cmd
     start = time.monotonic()
     proc = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                             cwd=work)
