@@ -1,10 +1,11 @@
 // The permanent picture set: time from start to "permanent assets loaded." headless (against
-// the time to the first frame in the same run), the atlas's size, and the draw calls and
-// texture batches of a screen showing a dozen pictures.
+// the time to the first frame in the same run), each density set's size and decoding time,
+// and the draw calls and texture batches of a screen showing a dozen pictures.
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/CupidoreMain.hpp"
 #include "app/Game.hpp"
@@ -54,18 +55,32 @@ int main() {
         return 1;
     }
 
-    // The atlas pages: their pixels and bytes together.
-    int pages = 0;
-    std::uint64_t pixels = 0;
-    std::uintmax_t bytes = 0;
-    for (const auto& f : pf::Files::listInstallDir("permanentassets")) {
-        if (f.size() < 4 || f.compare(f.size() - 4, 4, ".png") != 0) continue;
-        const auto png = pf::Files::readInstallFile("permanentassets/" + f);
-        const auto raster = png ? pf::PngCodec::decodePng(*png) : std::nullopt;
-        if (!raster) continue;
-        ++pages;
-        pixels += static_cast<std::uint64_t>(raster->width()) * raster->height();
-        bytes += png->size();
+    // Each density set's pages: their pixels and bytes together, and the time to decode its
+    // first page (what the menu waits for) and all of them, one after the other.
+    struct Set {
+        std::string name;
+        int pages = 0;
+        std::uint64_t pixels = 0;
+        std::uintmax_t bytes = 0;
+        double firstMs = 0, allMs = 0;
+    };
+    std::vector<Set> sets;
+    for (const auto& dir : pf::Files::listInstallSubdirs("permanentassets")) {
+        Set set{dir};
+        for (const auto& f : pf::Files::listInstallDir("permanentassets/" + dir)) {
+            if (f.size() < 4 || f.compare(f.size() - 4, 4, ".png") != 0) continue;
+            const auto png = pf::Files::readInstallFile("permanentassets/" + dir + "/" + f);
+            if (!png) continue;
+            const auto t0 = Clock::now();
+            const auto raster = pf::PngCodec::decodePng(*png);
+            const double took = ms(Clock::now() - t0);
+            if (!raster) continue;
+            if (set.pages++ == 0) set.firstMs = took;
+            set.allMs += took;
+            set.pixels += static_cast<std::uint64_t>(raster->width()) * raster->height();
+            set.bytes += png->size();
+        }
+        sets.push_back(set);
     }
 
     // A dozen pictures over the running app.
@@ -91,9 +106,12 @@ int main() {
         loaded, firstFrame, loaded / firstFrame);
     std::printf("start to \"apiManagerInitialised\": %.1f ms (before the pictures: %s)\n", hubReady,
                 hubReady <= loaded ? "yes" : "no");
-    if (pages > 0) {
-        std::printf("atlas: %d pages, %ju pixels, %ju bytes\n", pages,
-                    static_cast<std::uintmax_t>(pixels), bytes);
+    for (const auto& set : sets) {
+        std::printf(
+            "atlas %s: %d pages, %ju pixels, %ju bytes; decoded in %.1f ms (the first "
+            "page %.1f ms)\n",
+            set.name.c_str(), set.pages, static_cast<std::uintmax_t>(set.pixels), set.bytes,
+            set.allMs, set.firstMs);
     }
     std::printf("a dozen pictures over the background: %d draw calls in %d texture batches\n",
                 engine.lastDrawCalls(), engine.lastBatches());

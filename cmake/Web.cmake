@@ -40,6 +40,18 @@ add_compile_options(-Wno-dollar-in-identifier-extension)
 # Threads come from -pthread, set for every file of the web build.
 add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
 
+# The density sets of the pictures packed beside the program (folders of
+# assets/permanentassets); the app takes the nearest above its scale among those it finds.
+set(CUPIDORE_WEB_ATLAS_SETS "1.5x" CACHE STRING "Density sets of the pictures packed for the web")
+file(GLOB _atlas_sets RELATIVE ${CMAKE_SOURCE_DIR}/assets/permanentassets
+  ${CMAKE_SOURCE_DIR}/assets/permanentassets/*x)
+set(_atlas_excluded "")
+foreach(_set ${_atlas_sets})
+  if(NOT _set IN_LIST CUPIDORE_WEB_ATLAS_SETS)
+    list(APPEND _atlas_excluded "--exclude-file ${CMAKE_SOURCE_DIR}/assets/permanentassets/${_set}")
+  endif()
+endforeach()
+
 # How the program is linked for the page: the browser's fetch for HTTP, browser storage for
 # the data folder, a pool of workers for the threads (decoding, file reads), the install
 # folder packed beside the program, the wasm heap growing as pictures need.
@@ -48,6 +60,6 @@ string(JOIN " " CUPIDORE_WEB_LINK_FLAGS
   -sPTHREAD_POOL_SIZE=6 -sEXIT_RUNTIME=0 -sENVIRONMENT=web,worker
   "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_pf_web_back,_pf_web_text,_pf_web_editing,_pf_web_key,_pf_web_page_hidden,_pf_web_fetched,_pf_web_picked,_pf_web_dump,_pf_web_frames"
   "-sEXPORTED_RUNTIME_METHODS=FS,stringToUTF8,lengthBytesUTF8,UTF8ToString,addRunDependency,removeRunDependency"
-  "--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets" "--exclude-file ${CMAKE_SOURCE_DIR}/assets/tour"
+  "--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets" "--exclude-file ${CMAKE_SOURCE_DIR}/assets/tour" ${_atlas_excluded}
   -Wno-pthreads-mem-growth)
 set(CMAKE_EXE_LINKER_FLAGS "${CMAKE_EXE_LINKER_FLAGS} ${CUPIDORE_WEB_LINK_FLAGS}")

@@ -1,80 +1,143 @@
 #!/usr/bin/python3
-"""Start-up figures of a build against a baseline build, in the same run: the two in turn
-(A B A B ...), medians of --runs runs each, with the ratio of the medians.
+"""Start-up figures of a build, of a baseline build and of the trivial SDL program, in the same
+run: the three in turn (A B C A B C ...), medians of --runs runs each, with the ratios of the
+medians to the trivial program's (and the build's to the baseline's).
 
-- start to "entered to mainmenu" (process start to the log line), headless and in a window;
-- the longest turn of the main loop from start to the menu (its work: until the loop sleeps);
-- resident memory at the menu (steady: a second or more after it, drawn) and at its peak.
+- out: headless, on real time, from process start to the menu and out (the probe asks the app
+  to quit in the turn after the menu's): wall time, CPU time (user + system) and peak memory;
+  the trivial program opens its software renderer, draws once and ends;
+- drawn: headless with a script that draws the menu (headless draws only for screenshots):
+  resident memory at the end and at its peak;
+- window: on a virtual X screen (xvfb-run), 3 s: start to the menu, the longest loop turn after
+  the first frame presented, resident memory at the last turn (a second or more after the
+  menu) and at its peak, and the most time a frame (a turn that presented) after the first
+  spent uploading textures, and any turn; the trivial program opens a window, draws once and ends.
 
-Headless, the app runs without a script (on real time) for the timings; the memory is read in
-a run whose script draws the menu (headless draws only for screenshots). In a window the app
-runs on a virtual X screen (xvfb-run). The probe (build/.../bench/startup/turn_probe.so) is
-loaded into the app with LD_PRELOAD.
+Each program runs under `taskset -c CPUS` when --cpus is given. The probe
+(BUILD/bench/startup/turn_probe.so) is loaded into the programs with LD_PRELOAD.
 
-usage: bench/startup/startup_bench.py PROBE NEW_BINARY NEW_ASSETS BASE_BINARY BASE_ASSETS
-           [--runs N] [--size WxH]
+usage: bench/startup/startup_bench.py BUILD_DIR NEW_BINARY NEW_ASSETS BASE_BINARY BASE_ASSETS
+           [--runs N] [--size WxH] [--cpus LIST] [--modes out,drawn,window]
 """
 import argparse
 import os
 import statistics
 import subprocess
 import tempfile
+import time
 
-FIELDS = ("menu_ms", "longest_to_menu_ms", "rss_kib", "peak_kib")
 
-
-def run(probe, binary, assets, size, mode, work):
+def run(a, program, mode, work):
+    """One run; a dict of figures. program: (kind, binary, assets)."""
+    kind, binary, assets = program
     out = os.path.join(work, "probe.txt")
     if os.path.exists(out):
         os.remove(out)
-    app = [binary, "--size", size, "--assets", assets, "--data", os.path.join(work, "data"),
-           "--config-url", "http://127.0.0.1:9/x.json"]
     env = dict(os.environ, TURNS_OUT=out)
-    if mode == "window":
-        cmd = ["xvfb-run", "-a", "-s", f"-screen 0 {size}x24 -nolisten tcp", "env",
-               f"LD_PRELOAD={probe}", "timeout", "-s", "TERM", "3"] + app
+    env.pop("LD_PRELOAD", None)
+    if kind == "trivial":
+        cmd = ["timeout", "-s", "TERM", "10", a.trivial, a.size]
+        cmd += ["--window"] if mode == "window" else []
     else:
-        env["LD_PRELOAD"] = probe
-        cmd = ["timeout", "-s", "TERM", "2"] + app + ["--headless"]
-        if mode == "drawn":
+        cmd = [binary, "--size", a.size, "--assets", assets, "--data",
+               os.path.join(work, "data"), "--config-url", "http://127.0.0.1:9/x.json"]
+        if mode == "out":
+            env["TURNS_QUIT_AT_MENU"] = "1"
+            cmd = ["timeout", "-s", "TERM", "10"] + cmd + ["--headless"]
+        elif mode == "drawn":
             script = os.path.join(work, "drawn.script")
             with open(script, "w") as f:
                 f.write("settle\nwait 1\nscreenshot menu.png\nwait 1\nkey back\n")
-            cmd = app + ["--headless", "--script", script, "--out", work]
-    subprocess.run(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                   cwd=work)
+            cmd = cmd + ["--headless", "--script", script, "--out", work]
+        else:
+            cmd = ["timeout", "-s", "TERM", "3"] + cmd
+    # The probe goes into the program only, past its wrappers (timeout, taskset, xvfb-run): in
+    # them it would load SDL and its libraries for nothing, a cost each run would count.
+    at = 4 if cmd[0] == "timeout" else 0
+    cmd = cmd[:at] + ["env", f"LD_PRELOAD={a.probe}"] + cmd[at:]
+    if a.cpus:
+        cmd = ["taskset", "-c", a.cpus] + cmd
+    if mode == "window":
+        cmd = ["xvfb-run", "-a", "-s", f"-screen 0 {a.size}x24 -nolisten tcp"] + cmd
+    start = time.monotonic()
+    proc = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                            cwd=work)
+    _, _, usage = os.wait4(proc.pid, 0)
+    wall = (time.monotonic() - start) * 1000
+    got = {"wall_ms": wall, "cpu_ms": (usage.ru_utime + usage.ru_stime) * 1000}
     with open(out) as f:
         words = f.read().split()
-    got = dict(zip(words[::2], (float(v) for v in words[1::2])))
-    return {k: got[k] for k in FIELDS}
+    got.update(zip(words[::2], (float(v) for v in words[1::2])))
+    return got
+
+
+FIGURES = {
+    "out": [("wall_ms", "to the menu and out, wall"), ("cpu_ms", "the same, CPU"),
+            ("peak_kib", "the same, peak memory")],
+    "drawn": [("rss_kib", "memory, menu drawn"), ("peak_kib", "peak memory, menu drawn")],
+    "window": [("menu_ms", "start to the menu"),
+               ("longest_after_first_ms", "longest turn after the first frame"),
+               ("upload_frame_max_ms", "most uploading in a frame after it"),
+               ("upload_max_ms", "the same in any turn (drawn or not)"),
+               ("rss_kib", "memory at the menu"), ("peak_kib", "peak memory")],
+}
+# Figures the trivial program has no counterpart for.
+APP_ONLY = {("window", "menu_ms"), ("window", "longest_after_first_ms"),
+            ("window", "upload_max_ms"), ("window", "upload_frame_max_ms")}
 
 
 def main():
     ap = argparse.ArgumentParser()
-    for name in ("probe", "new", "new_assets", "base", "base_assets"):
+    for name in ("build", "new", "new_assets", "base", "base_assets"):
         ap.add_argument(name)
     ap.add_argument("--runs", type=int, default=5)
     ap.add_argument("--size", default="540x960")
+    ap.add_argument("--cpus", default="")
+    ap.add_argument("--modes", default="out,drawn,window")
     a = ap.parse_args()
-    probe = os.path.abspath(a.probe)
-    for k in ("new", "new_assets", "base", "base_assets"):
-        setattr(a, k, os.path.abspath(getattr(a, k)))
+    a.probe = os.path.abspath(os.path.join(a.build, "bench/startup/turn_probe.so"))
+    a.trivial = os.path.abspath(os.path.join(a.build, "bench/startup/trivial_sdl"))
+    programs = {
+        "new": ("app", os.path.abspath(a.new), os.path.abspath(a.new_assets)),
+        "base": ("app", os.path.abspath(a.base), os.path.abspath(a.base_assets)),
+        "trivial": ("trivial", None, None),
+    }
+    cpus = f", cpus {a.cpus}" if a.cpus else ""
     with tempfile.TemporaryDirectory() as work:
-        for mode in ("headless", "drawn", "window"):
-            got = {"new": [], "base": []}
+        for mode in a.modes.split(","):
+            runs = {k: [] for k in programs}
             for _ in range(a.runs):
-                got["new"].append(run(probe, a.new, a.new_assets, a.size, mode, work))
-                got["base"].append(run(probe, a.base, a.base_assets, a.size, mode, work))
-            print(f"{mode} ({a.size}, {a.runs} runs each, medians; ratio new / baseline)")
-            keys = FIELDS[:2] if mode == "headless" else FIELDS[2:] if mode == "drawn" else FIELDS
-            for k in keys:
-                n = statistics.median(r[k] for r in got["new"])
-                b = statistics.median(r[k] for r in got["base"])
-                unit = "ms" if k.endswith("_ms") else "MiB"
-                if unit == "MiB":
-                    n, b = n / 1024, b / 1024
-                print(f"  {k[:-4] if unit == 'MiB' else k[:-3]:16} {n:8.1f} {unit}  "
-                      f"baseline {b:8.1f} {unit}  ratio {n / b:.2f}")
+                for k, p in programs.items():
+                    if mode == "drawn" and k == "trivial":
+                        continue  # it draws in every run: its figures are the out run's
+                    runs[k].append(run(a, p, mode, work))
+            if mode == "drawn":
+                runs["trivial"] = [run(a, programs["trivial"], "out", work)]
+            print(f"{mode} ({a.size}{cpus}, {a.runs} runs each, medians)")
+            print(f"  {'':40} {'build':>9} {'baseline':>9} {'trivial':>9}  "
+                  f"{'build/trivial':>13} {'base/trivial':>12} {'build/base':>10}")
+            for key, label in FIGURES[mode]:
+                med = {}
+                for k in programs:
+                    vals = [r[key] for r in runs[k] if key in r]
+                    med[k] = statistics.median(vals) if vals else None
+                mib = key.endswith("_kib")
+                if mib:
+                    med = {k: (v / 1024 if v is not None else None) for k, v in med.items()}
+                if (mode, key) in APP_ONLY:
+                    med["trivial"] = None
+
+                def fmt(v):
+                    return f"{v:9.1f}" if v is not None else f"{'-':>9}"
+
+                def ratio(x, y):
+                    return f"{x / y:.2f}" if x is not None and y else "-"
+
+                unit = "MiB" if mib else "ms"
+                print(f"  {label + ' (' + unit + ')':40} {fmt(med['new'])} {fmt(med['base'])} "
+                      f"{fmt(med['trivial'])}  {ratio(med['new'], med['trivial']):>13} "
+                      f"{ratio(med['base'], med['trivial']):>12} "
+                      f"{ratio(med['new'], med['base']):>10}")
 
 
 if __name__ == "__main__":

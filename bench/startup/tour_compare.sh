@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # A tour script, headless at three sizes (or those in $SIZES) and one seed, by a build and by a baseline build,
 # with the first turn held (first_turn_hold.so) so both run on the same virtual clock; then
-# every screenshot of the one beside the other's, pixel for pixel (png_same). The script's
-# paths are taken from the source tree that holds it (two folders above it).
+# every screenshot of the one beside the other's (png_same): pixel for pixel, and at the sizes
+# in TOLERANT (WxH:T, default 540x960:2, where the smaller density set is drawn) within a mean
+# channel difference of T. The script's paths are taken from the source tree that holds it
+# (two folders above it).
 # usage: bench/startup/tour_compare.sh BUILD_DIR NEW_BINARY NEW_ASSETS BASE_BINARY BASE_ASSETS \
 #            TOUR_SCRIPT WORKDIR
 set -eu
@@ -20,6 +22,15 @@ for size in ${SIZES:-540x960 1080x1920 768x1024}; do
       echo "$which $size: exit status $? (see $work/$which-$size.log)"
   done
 done
-pairs=()
-while IFS= read -r f; do pairs+=("$work/base/$f" "$work/new/$f"); done < <(cd "$work/base" && find . -name '*.png' | sort)
-"$build/bench/startup/png_same" "${pairs[@]}"
+tolerant=${TOLERANT-540x960:2}
+status=0
+for size in 540x960 1080x1920 768x1024; do
+  pairs=()
+  while IFS= read -r f; do pairs+=("$work/base/$size/$f" "$work/new/$size/$f"); done \
+    < <(cd "$work/base/$size" && find . -name '*.png' | sort)
+  options=()
+  for t in $tolerant; do [ "${t%%:*}" = $size ] && options=(--tolerance "${t#*:}"); done
+  echo "$size:"
+  "$build/bench/startup/png_same" "${options[@]}" "${pairs[@]}" || status=1
+done
+exit $status

@@ -2,8 +2,13 @@
 // (a turn begins with the first SDL_PollEvent after one that returned 0, and its work ends when the
 // loop next sleeps in SDL_Delay or SDL_WaitEventTimeout, or the next turn begins) and, at exit,
 // writes to $TURNS_OUT the time from process start to the log line "entered to mainmenu" and to the
-// first turn, the longest turn up to the menu's (and of the whole run), and the resident memory at
-// the last turn's start and at its peak.
+// first turn, the longest turn up to the menu's (and of the whole run, and of the turns after the
+// first frame presented), and the resident memory at the last turn's start and at its peak. With
+// TURNS_QUIT_AT_MENU set, the program is asked to quit (SDL_QUIT) in the turn after the menu's;
+// with TURNS_EACH set, every turn's start and length are written there too, one a line. Time in
+// texture uploads (SDL_CreateTexture*, SDL_UpdateTexture) is summed per turn: the most any turn
+// after the first frame spent is written as upload_max_ms, the most a turn that presented a frame
+// spent as upload_frame_max_ms.
 #define _GNU_SOURCE
 #include <SDL2/SDL.h>
 #include <dlfcn.h>
@@ -53,6 +58,34 @@ static double busy_end = -1;
 static int menu_turn = 0;           // the turn that logged the menu's entry; 0 before
 static double menu_at = -1;         // when it did, from process start
 static double longest_to_menu = 0;  // the longest turn up to and including that one
+static int presented_turn = 0;      // the turn that first presented a frame; 0 before
+static double longest_after_first = 0;
+static int quit_asked = 0;
+static double upload_in_turn = 0, upload_max = 0, upload_frame_max = 0;
+static int presented_in_turn = 0;
+
+#define TIMED(ret, name, params, args)                       \
+    ret name params {                                        \
+        static ret(*real) params;                            \
+        if (!real) *(void**)&real = dlsym(RTLD_NEXT, #name); \
+        const double t0 = now_ms();                          \
+        ret result_ = real args;                             \
+        upload_in_turn += now_ms() - t0;                     \
+        return result_;                                      \
+    }
+TIMED(int, SDL_UpdateTexture, (SDL_Texture * t, const SDL_Rect* r, const void* p, int pitch),
+      (t, r, p, pitch))
+TIMED(SDL_Texture*, SDL_CreateTextureFromSurface, (SDL_Renderer * r, SDL_Surface* s), (r, s))
+TIMED(SDL_Texture*, SDL_CreateTexture, (SDL_Renderer * r, Uint32 f, int a, int w, int h),
+      (r, f, a, w, h))
+
+void SDL_RenderPresent(SDL_Renderer* r) {
+    static void (*real)(SDL_Renderer*);
+    if (!real) *(void**)&real = dlsym(RTLD_NEXT, "SDL_RenderPresent");
+    real(r);
+    if (!presented_turn) presented_turn = turns;
+    presented_in_turn = 1;
+}
 
 // The app's log lines go to stderr with fwrite: the menu's entry is seen there.
 size_t fwrite(const void* p, size_t size, size_t n, FILE* f) {
@@ -93,6 +126,32 @@ int SDL_PollEvent(SDL_Event* e) {
         if (turn_start >= 0 && (!menu_turn || menu_turn == turns) &&
             end - turn_start > longest_to_menu)
             longest_to_menu = end - turn_start;
+        if (turn_start >= 0 && getenv("TURNS_EACH")) {
+            FILE* each = fopen(getenv("TURNS_EACH"), "a");
+            if (each) {
+                fprintf(each, "turn %d at %.1f ms: %.1f ms, uploads %.2f ms%s%s\n", turns,
+                        turn_start - started, end - turn_start, upload_in_turn,
+                        menu_turn == turns ? " (menu)" : "", presented_in_turn ? " drawn" : "");
+                fclose(each);
+            }
+        }
+        if (turn_start >= 0 && presented_turn && turns > presented_turn &&
+            end - turn_start > longest_after_first)
+            longest_after_first = end - turn_start;
+        if (presented_turn && turns > presented_turn && upload_in_turn > upload_max)
+            upload_max = upload_in_turn;
+        if (presented_turn && turns > presented_turn && presented_in_turn &&
+            upload_in_turn > upload_frame_max)
+            upload_frame_max = upload_in_turn;
+        upload_in_turn = 0;
+        presented_in_turn = 0;
+        if (menu_turn && !quit_asked && getenv("TURNS_QUIT_AT_MENU")) {
+            SDL_Event quit;
+            SDL_zero(quit);
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+            quit_asked = 1;
+        }
         busy_end = -1;
         if (first_turn < 0) first_turn = t;
         turn_start = t;
@@ -126,8 +185,10 @@ __attribute__((destructor)) static void end(void) {
     if (!f) return;
     fprintf(f,
             "menu_ms %.1f first_turn_ms %.1f longest_to_menu_ms %.1f menu_turn %d "
-            "longest_turn_ms %.1f turns %d rss_kib %ld peak_kib %ld\n",
-            menu_at, first_turn - started, longest_to_menu, menu_turn, longest, turns, rss_last,
-            status_kib("VmHWM:"));
+            "longest_turn_ms %.1f longest_after_first_ms %.1f upload_max_ms %.2f "
+            "upload_frame_max_ms %.2f turns %d "
+            "rss_kib %ld peak_kib %ld\n",
+            menu_at, first_turn - started, longest_to_menu, menu_turn, longest, longest_after_first,
+            upload_max, upload_frame_max, turns, rss_last, status_kib("VmHWM:"));
     fclose(f);
 }

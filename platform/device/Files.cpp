@@ -465,6 +465,22 @@ std::vector<std::string> Files::listInstallDir(const std::string& relativeDir) {
     return names;
 }
 
+std::vector<std::string> Files::listInstallSubdirs(const std::string& relativeDir) {
+    std::vector<std::string> names;
+    fs::path dir = installDir();
+    if (!relativeDir.empty()) {
+        if (!isSafeRelativePath(relativeDir)) return names;
+        dir /= relativeDir;
+    }
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code typeError;
+        if (it->is_directory(typeError)) names.push_back(it->path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 std::optional<std::string> Files::readDataFile(const std::string& name, std::size_t maxBytes) {
     if (!isSafeRelativePath(name)) return std::nullopt;
     bool tooLarge = false;

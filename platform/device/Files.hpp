@@ -50,6 +50,8 @@ public:
                                      MainThreadQueue& queue = MainThreadQueue::instance());
     // Names of the regular files in a folder of the install folder ("" for its top), sorted.
     static std::vector<std::string> listInstallDir(const std::string& relativeDir = "");
+    // Names of the folders in a folder of the install folder, sorted.
+    static std::vector<std::string> listInstallSubdirs(const std::string& relativeDir = "");
 
     // The most a data file may hold: what the app keeps there is small, and a larger file is
     // taken as corrupt rather than read whole.

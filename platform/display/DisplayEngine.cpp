@@ -9,7 +9,12 @@
 namespace pf {
 namespace {
 DisplayEngine* g_current = nullptr;
-}
+// The most a frame spends uploading pictures decoded ahead of need (seconds); bands of rows
+// go in until it is spent.
+constexpr double UPLOAD_BUDGET = 0.003;
+// How far off the next animation step must be for a turn to count as one where nothing moves.
+constexpr double IDLE_AHEAD = 0.05;
+}  // namespace
 
 DisplayEngine::DisplayEngine(RootFactory rootFactory, float stageWidth, float stageHeight,
                              Rect viewPort)
@@ -86,6 +91,9 @@ void DisplayEngine::resized(int deviceWidth, int deviceHeight) {
 void DisplayEngine::advance(double seconds) {
     if (!_started) return;
     _juggler.advanceTime(seconds);
+    // Nothing to draw and nothing due for a while: a turn in which a texture can be made.
+    const bool idle = !wantsRender() && _juggler.nextDue() > IDLE_AHEAD;
+    TextureData::continueUploads(UPLOAD_BUDGET, idle);
 }
 
 bool DisplayEngine::wantsRender() const {
@@ -95,7 +103,7 @@ bool DisplayEngine::wantsRender() const {
 
 double DisplayEngine::idleFor() const {
     if (!_started) return std::numeric_limits<double>::infinity();
-    if (wantsRender()) return 0.0;
+    if (wantsRender() || TextureData::uploadsQueued()) return 0.0;
     return _juggler.nextDue();
 }
 

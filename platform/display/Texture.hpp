@@ -30,6 +30,8 @@ public:
     // Takes ownership of an RGBA surface (converted to ARGB8888 if needed). With a source,
     // the surface is freed once uploaded and made again from the source when needed.
     explicit TextureData(SDL_Surface* surface, Source source = {});
+    // Pixels not made yet: the source makes them on first need (or `provide` hands them in).
+    TextureData(int width, int height, Source source);
     ~TextureData();
     TextureData(const TextureData&) = delete;
     TextureData& operator=(const TextureData&) = delete;
@@ -49,6 +51,16 @@ public:
     bool remaking() const { return _remaking; }
     // The pixels changed: uploaded copies are refreshed on their next use.
     void pixelsChanged();
+    // Main thread: pixels made elsewhere (a worker's decode) for data that has none yet; taken
+    // only while it has neither pixels nor an upload, else freed.
+    void provide(SDL_Surface* surface);
+    // Queues a whole upload to that renderer, made by `continueUploads` so that no frame spends
+    // long on it; `done` runs once it is complete (or cannot be made). Making the texture costs
+    // as much as several bands of rows: unless the upload is urgent (something waits for it),
+    // it is made in a turn where nothing moves.
+    void uploadAhead(SDL_Renderer* renderer, std::function<void()> done, bool urgent = false);
+    // Something waits for the queued upload: its texture is made in the next turn.
+    void hurryUpload();
 
     // The upload for that renderer, made now if there is none. nullptr while the pixels are
     // being made again after a loss (the picture is then left out of the frame).
@@ -59,6 +71,11 @@ public:
     // them made again from its source on worker threads, so the next frames can upload them.
     static void remakeFreedPixels();
     static std::size_t liveCount();
+    // Main thread, once a frame: continues the queued uploads, band by band, until the budget
+    // (seconds) is spent; `idle`: nothing is drawn or due soon, so a texture can be made.
+    // Returns whether any upload is still queued.
+    static bool continueUploads(double budget, bool idle);
+    static bool uploadsQueued();
 
 private:
     struct Upload {
@@ -67,12 +84,29 @@ private:
         std::uint64_t version;
     };
     void adopt(SDL_Surface* surface);
+    // An upload in the making: rows [0, rows) are in.
+    struct Partial {
+        SDL_Renderer* renderer = nullptr;
+        SDL_Texture* texture = nullptr;
+        int rows = 0;
+        bool urgent = false;
+        std::vector<std::function<void()>> done;
+    };
+    // Uploads the next rows of the partial upload (all of them with rows < 0); true when done.
+    bool uploadRows(int rows);
+    // Makes the partial upload's texture if it has none; false (the upload dropped, its
+    // callbacks run) when it cannot be made.
+    bool makeTexture();
+    void finishUpload(SDL_Texture* texture, SDL_Renderer* renderer);
 
     SDL_Surface* _surface = nullptr;
     Source _source;
     int _width = 0, _height = 0;
     bool _remaking = false;
     bool _keepPixels = false;
+    bool _hadPixels = false;  // pixels were made once (a later lack means they were freed)
+    bool _wasUploaded = false;
+    std::unique_ptr<Partial> _partial;
     std::uint64_t _version = 1;
     std::vector<Upload> _uploads;
 };

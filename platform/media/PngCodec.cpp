@@ -1,6 +1,7 @@
 #include "platform/media/PngCodec.hpp"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <bit>
@@ -279,6 +280,41 @@ std::optional<Raster> PngCodec::decodePng(std::string_view bytes, std::uint64_t 
     };
     if (!decodePngInto(bytes, intoRaster, maxPixels)) return std::nullopt;
     return raster;
+}
+
+bool PngCodec::checkStructure(std::string_view bytes, std::uint64_t maxPixels, int* width,
+                              int* height) {
+    static constexpr unsigned char SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (bytes.size() < 8 || std::memcmp(bytes.data(), SIGNATURE, 8) != 0) return false;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto be32 = [p](std::size_t at) {
+        return (std::uint32_t{p[at]} << 24) | (std::uint32_t{p[at + 1]} << 16) |
+               (std::uint32_t{p[at + 2]} << 8) | std::uint32_t{p[at + 3]};
+    };
+    std::size_t at = 8;
+    bool first = true;
+    while (at + 12 <= bytes.size()) {
+        const std::uint32_t length = be32(at);
+        if (length > bytes.size() - at - 12) return false;
+        const std::size_t type = at + 4, data = at + 8;
+        const auto crc = crc32(crc32(0L, Z_NULL, 0), p + type, static_cast<uInt>(length + 4));
+        if (crc != be32(data + length)) return false;
+        const bool header = std::memcmp(p + type, "IHDR", 4) == 0;
+        if (first != header) return false;
+        if (header) {
+            if (length < 8) return false;
+            const std::uint32_t w = be32(data), h = be32(data + 4);
+            if (w == 0 || h == 0 || w > 0x7FFFFFFF || h > 0x7FFFFFFF ||
+                std::uint64_t{w} * h > maxPixels)
+                return false;
+            if (width) *width = static_cast<int>(w);
+            if (height) *height = static_cast<int>(h);
+        }
+        first = false;
+        at = data + length + 4;
+        if (std::memcmp(p + type, "IEND", 4) == 0) return true;
+    }
+    return false;
 }
 
 bool PngCodec::decodePngInto(std::string_view bytes, const Target& target,

@@ -34,6 +34,13 @@ public:
     static bool decodePngInto(std::string_view bytes, const Target& target,
                               std::uint64_t maxPixels = DEFAULT_MAX_PIXELS);
 
+    // Whether the bytes are a whole PNG, without inflating it: the signature, a header of
+    // at most `maxPixels` pixels (its size then in width and height), every chunk inside the
+    // file with its checksum right, and the end chunk last. Cheap next to a decode, it finds
+    // a file that is missing its end, corrupt or too large before it is wanted.
+    static bool checkStructure(std::string_view bytes, std::uint64_t maxPixels, int* width,
+                               int* height);
+
     // A picture shrunk while it is read by the largest whole factor (up to 256) that keeps it
     // at least as large as the picture fitted whole into the cover box (proportions kept):
     // each pixel averages a factor x factor cell of the picture's, the cells of the last row

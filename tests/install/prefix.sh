@@ -10,7 +10,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
 for f in bin/cupidore share/cupidore/quentaConfig.json share/cupidore/fonts/FredokaOne-Regular.ttf \
-         share/cupidore/permanentassets/permanentassets-0.png share/cupidore/tour/tour.script \
+         share/cupidore/permanentassets/1x/permanentassets-0.png share/cupidore/permanentassets/3x/permanentassets-7.png share/cupidore/tour/tour.script \
          share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
          share/icons/hicolor/scalable/apps/$id.svg share/icons/hicolor/48x48/apps/$id.png \
          share/icons/hicolor/256x256/apps/$id.png share/doc/cupidore/copyright share/doc/cupidore/OFL.txt; do

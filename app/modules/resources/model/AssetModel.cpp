@@ -3,6 +3,7 @@
 #include "app/GameConfig.hpp"
 #include "app/modules/resources/model/AssetEvent.hpp"
 #include "app/modules/resources/model/AssetUrls.hpp"
+#include "app/modules/resources/model/ScreenAssets.hpp"
 #include "platform/device/Log.hpp"
 #include "platform/mvc/Context.hpp"
 
@@ -21,7 +22,13 @@ void AssetModel::loadPermanentAssets() {
     // The callback may hold this: the store drops its callbacks when it goes, and it goes with this
     // model.
     s.loadFolder(AssetUrls::PERMANENT_ASSETS_PATH,
-                 [this](double fraction) { onProgress(fraction); });
+                 [this](double fraction) { onProgress(fraction); },
+                 {ScreenAssets::firstScreen(), ScreenAssets::inOrderOfNeed()});
+}
+
+pf::Subscription AssetModel::whenScreenReady(const std::string& screen,
+                                             std::function<void()> ready) {
+    return store().whenReady(ScreenAssets::forScreen(screen), std::move(ready));
 }
 
 void AssetModel::onProgress(double fraction) {

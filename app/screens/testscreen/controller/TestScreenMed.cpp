@@ -33,10 +33,15 @@ void TestScreenMed::onRegister() {
     });
     addViewListener(events.willShowResult, [this](pf::Event&) { startAdvertPause(); });
     addInputListeners();
-    v.initialize(inject<AssetModel>());
+    // Built once its pictures can be drawn: a screen asked for before they are decoded waits
+    // for them (its transition with it) instead of showing without them.
+    auto assets = inject<AssetModel>();
+    _picturesReady = assets->whenScreenReady(
+        _screen, [this, assets] { view<TestScreenVC>().initialize(assets); });
 }
 
 void TestScreenMed::onRemove() {
+    _picturesReady.reset();
     _advertPause.cancel();
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/services/core/ad/AdvertPause.hpp"
+#include "platform/events/Subscription.hpp"
 #include "platform/mvc/Mediator.hpp"
 
 class TestScreenMed : public pf::Mediator {
@@ -33,4 +34,5 @@ private:
     std::string _screen;
     // Its listeners on the hub's shared dispatcher go with this mediator.
     AdvertPause _advertPause;
+    pf::Subscription _picturesReady;
 };
