@@ -83,7 +83,8 @@ bool Device::open(std::string* error) {
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
         Uint32 wflags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-        SDL_Rect place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, _opt.width, _opt.height};
+        const WindowRect fitted = windowPlace();
+        SDL_Rect place{fitted.x, fitted.y, fitted.width, fitted.height};
         if (_opt.fullscreen) {
             wflags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
             // Made at the screen's own place and size: where no window manager acts on the
@@ -94,6 +95,7 @@ bool Device::open(std::string* error) {
         }
         _window = SDL_CreateWindow(_opt.title.c_str(), place.x, place.y, place.w, place.h, wflags);
         if (!_window) return fail("SDL_CreateWindow");
+        if (!_opt.fullscreen) fitShownWindow();
         _renderer =
             SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
@@ -107,6 +109,81 @@ bool Device::open(std::string* error) {
     }
     _lastTicks = SDL_GetPerformanceCounter();
     return true;
+}
+
+namespace {
+constexpr double kPortrait = 9.0 / 16.0;
+constexpr double kShareOfHeight = 0.8;
+constexpr int kPreferredHeight = 960;  // logical pixels
+// Until the window manager tells, a frame about as large as common title bars.
+constexpr int kFrameTop = 32, kFrameSide = 4;
+
+int displayOf(SDL_Window* window) {
+    const int i = window ? SDL_GetWindowDisplayIndex(window) : 0;
+    return i < 0 ? 0 : i;
+}
+
+WindowRect usableArea(int display) {
+    SDL_Rect r{};
+    if (SDL_GetDisplayUsableBounds(display, &r) != 0 || r.w <= 0 || r.h <= 0) {
+        if (SDL_GetDisplayBounds(display, &r) != 0 || r.w <= 0 || r.h <= 0) return {};
+    }
+    return {r.x, r.y, r.w, r.h};
+}
+
+double displayScale(int display) {
+    float ddpi = 0, hdpi = 0, vdpi = 0;
+    if (SDL_GetDisplayDPI(display, &ddpi, &hdpi, &vdpi) != 0) return 1.0;
+    return WindowPlacement::scaleForDpi(vdpi > 0 ? vdpi : ddpi);
+}
+}  // namespace
+
+WindowRect Device::windowPlace() const {
+    const WindowRect centred{static_cast<int>(SDL_WINDOWPOS_CENTERED),
+                             static_cast<int>(SDL_WINDOWPOS_CENTERED), _opt.width, _opt.height};
+    if (!_opt.fitToDisplay) return centred;
+    const WindowRect usable = usableArea(0);
+    if (usable.width <= 0) return centred;
+    const double scale = displayScale(0);
+    const auto placed = WindowPlacement::place(
+        usable, scale, kPortrait, kShareOfHeight, kPreferredHeight, _opt.minLogicalHeight,
+        static_cast<int>(kFrameTop * scale), static_cast<int>(kFrameSide * scale));
+    return placed.window;
+}
+
+void Device::fitShownWindow() {
+    const int display = displayOf(_window);
+    const WindowRect usable = usableArea(display);
+    if (usable.width <= 0) return;
+    const double scale = displayScale(display);
+    int top = 0, left = 0, bottom = 0, right = 0;
+    const bool framed = SDL_GetWindowBordersSize(_window, &top, &left, &bottom, &right) == 0;
+    if (!framed) {
+        top = static_cast<int>(kFrameTop * scale);
+        left = right = bottom = static_cast<int>(kFrameSide * scale);
+    }
+    const int side = std::max({left, right, bottom});
+    const auto placed = WindowPlacement::place(usable, scale, kPortrait, kShareOfHeight,
+                                               kPreferredHeight, _opt.minLogicalHeight, top, side);
+    if (_opt.minLogicalHeight > 0)
+        SDL_SetWindowMinimumSize(_window, placed.minWidth, placed.minHeight);
+    if (_opt.fitToDisplay) {
+        int w = 0, h = 0, x = 0, y = 0;
+        SDL_GetWindowSize(_window, &w, &h);
+        SDL_GetWindowPosition(_window, &x, &y);
+        if (w != placed.window.width || h != placed.window.height)
+            SDL_SetWindowSize(_window, placed.window.width, placed.window.height);
+        if (x != placed.window.x || y != placed.window.y)
+            SDL_SetWindowPosition(_window, placed.window.x, placed.window.y);
+    }
+    int w = 0, h = 0, x = 0, y = 0;
+    SDL_GetWindowSize(_window, &w, &h);
+    SDL_GetWindowPosition(_window, &x, &y);
+    log("Device: window " + std::to_string(w) + "x" + std::to_string(h) + " at " +
+        std::to_string(x) + "," + std::to_string(y) + " in the usable area " +
+        std::to_string(usable.width) + "x" + std::to_string(usable.height) + " at " +
+        std::to_string(usable.x) + "," + std::to_string(usable.y) + ", density x" +
+        std::to_string(scale).substr(0, 4) + (framed ? "" : " (frame not known)"));
 }
 
 int Device::screenWidth() const {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/device/Renderer.hpp"
+#include "platform/device/WindowPlacement.hpp"
 #include "platform/events/EventDispatcher.hpp"
 
 struct SDL_Window;
@@ -23,6 +24,11 @@ struct DeviceOptions {
     int height = 960;
     bool fullscreen = false;
     std::string title = "App";
+    // A window sized from the display it opens on (WindowPlacement) rather than width ×
+    // height: about 80 % of the usable height, at least 960 logical pixels where that fits.
+    bool fitToDisplay = false;
+    // The smallest window, in logical pixels, as the app stays usable at; 0 for no limit.
+    int minLogicalHeight = 0;
 };
 
 enum class PointerPhase { Down, Move, Up };
@@ -158,6 +164,10 @@ private:
     // When the renderer's output has changed size, also without a window event: its viewport
     // is reset to the whole output and the client told.
     void checkOutputSize(FrameClient& client);
+    // The window's place and size before it is made (fitted to the display when asked), and
+    // after it is shown the same with its real frame, and its minimum size.
+    WindowRect windowPlace() const;
+    void fitShownWindow();
 
     DeviceOptions _opt;
     std::string _appId;
