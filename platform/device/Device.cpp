@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/device/DisplayDensity.hpp"
 #include "platform/device/Log.hpp"
 #include "platform/device/MainThreadQueue.hpp"
 #include "platform/device/SdlRenderer.hpp"
@@ -95,7 +96,9 @@ bool Device::open(std::string* error) {
         }
         _window = SDL_CreateWindow(_opt.title.c_str(), place.x, place.y, place.w, place.h, wflags);
         if (!_window) return fail("SDL_CreateWindow");
-        if (!_opt.fullscreen) fitShownWindow();
+        // Until the window manager has framed it, the window is placed with a guessed frame
+        // and placed again once the real one is known (watchFrame).
+        if (!_opt.fullscreen) _framePending = !fitShownWindow();
         _renderer =
             SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
@@ -132,9 +135,12 @@ WindowRect usableArea(int display) {
 }
 
 double displayScale(int display) {
-    float ddpi = 0, hdpi = 0, vdpi = 0;
-    if (SDL_GetDisplayDPI(display, &ddpi, &hdpi, &vdpi) != 0) return 1.0;
-    return WindowPlacement::scaleForDpi(vdpi > 0 ? vdpi : ddpi);
+#ifdef __EMSCRIPTEN__
+    (void)display;
+    return 1.0;  // the browser scales the page itself
+#else
+    return WindowPlacement::scaleForDpi(DisplayDensity::dpi(display));
+#endif
 }
 }  // namespace
 
@@ -151,13 +157,15 @@ WindowRect Device::windowPlace() const {
     return placed.window;
 }
 
-void Device::fitShownWindow() {
+bool Device::fitShownWindow() {
     const int display = displayOf(_window);
     const WindowRect usable = usableArea(display);
-    if (usable.width <= 0) return;
+    if (usable.width <= 0) return true;
     const double scale = displayScale(display);
     int top = 0, left = 0, bottom = 0, right = 0;
-    const bool framed = SDL_GetWindowBordersSize(_window, &top, &left, &bottom, &right) == 0;
+    // A window manager that has not yet framed the window reports no frame at all.
+    const bool framed = SDL_GetWindowBordersSize(_window, &top, &left, &bottom, &right) == 0 &&
+                        top + left + bottom + right > 0;
     if (!framed) {
         top = static_cast<int>(kFrameTop * scale);
         left = right = bottom = static_cast<int>(kFrameSide * scale);
@@ -183,7 +191,18 @@ void Device::fitShownWindow() {
         std::to_string(x) + "," + std::to_string(y) + " in the usable area " +
         std::to_string(usable.width) + "x" + std::to_string(usable.height) + " at " +
         std::to_string(usable.x) + "," + std::to_string(usable.y) + ", density x" +
-        std::to_string(scale).substr(0, 4) + (framed ? "" : " (frame not known)"));
+        std::to_string(scale).substr(0, 4) + (framed ? "" : " (frame not known yet)"));
+    return framed;
+}
+
+void Device::watchFrame() {
+    if (!_framePending || !_window) return;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    const bool framed = SDL_GetWindowBordersSize(_window, &top, &left, &bottom, &right) == 0 &&
+                        top + left + bottom + right > 0;
+    // Without a window manager no frame ever comes: give up after the first seconds.
+    if (framed) fitShownWindow();
+    if (framed || _appTime > 3.0) _framePending = false;
 }
 
 int Device::screenWidth() const {
@@ -417,6 +436,7 @@ void Device::runFrame(FrameClient& client) {
 }
 
 void Device::turn(FrameClient& client, bool sleepUntilDue) {
+    watchFrame();
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
         handleEvent(ev, client);

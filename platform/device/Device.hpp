@@ -165,9 +165,11 @@ private:
     // is reset to the whole output and the client told.
     void checkOutputSize(FrameClient& client);
     // The window's place and size before it is made (fitted to the display when asked), and
-    // after it is shown the same with its real frame, and its minimum size.
+    // after it is shown the same with its real frame, and its minimum size; false while the
+    // frame is not known yet.
     WindowRect windowPlace() const;
-    void fitShownWindow();
+    bool fitShownWindow();
+    void watchFrame();
 
     DeviceOptions _opt;
     std::string _appId;
@@ -176,6 +178,7 @@ private:
     SDL_Renderer* _renderer = nullptr;
     SDL_Surface* _surface = nullptr;
     bool _sdlReady = false;
+    bool _framePending = false;
     bool _active = true;
     bool _textInput = false;
     bool _exitRequested = false;

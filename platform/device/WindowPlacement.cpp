@@ -7,7 +7,8 @@ namespace pf {
 
 double WindowPlacement::scaleForDpi(float dpi) {
     if (!(dpi > 0)) return 1.0;
-    return std::clamp(static_cast<double>(dpi) / 96.0, 1.0, 4.0);
+    // To the nearest eighth: a screen's millimetres are rounded, its scale is not meant to be.
+    return std::clamp(std::round(static_cast<double>(dpi) / 96.0 * 8.0) / 8.0, 1.0, 4.0);
 }
 
 WindowPlacement::Result WindowPlacement::place(const WindowRect& usable, double scale,

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/device/Log.hpp"
 #include "platform/device/SdlRenderer.hpp"
 #include "platform/display/RenderSupport.hpp"
 #include "platform/display/Texture.hpp"
@@ -40,9 +41,14 @@ void DisplayEngine::setViewPort(const Rect& r) {
 }
 
 void DisplayEngine::fitViewPort(int deviceWidth, int deviceHeight) {
-    setViewPort(ViewPortFit::fit(
-        {0, 0, _stage->stageWidth(), _stage->stageHeight()},
-        {0, 0, static_cast<float>(deviceWidth), static_cast<float>(deviceHeight)}));
+    const Rect r =
+        ViewPortFit::fit({0, 0, _stage->stageWidth(), _stage->stageHeight()},
+                         {0, 0, static_cast<float>(deviceWidth), static_cast<float>(deviceHeight)});
+    if (r == _viewPort) return;
+    setViewPort(r);
+    auto n = [](float v) { return std::to_string(static_cast<int>(std::lround(v))); };
+    log("View port: " + n(r.x) + " " + n(r.y) + " " + n(r.width) + " " + n(r.height) + " of " +
+        std::to_string(deviceWidth) + "x" + std::to_string(deviceHeight));
 }
 
 float DisplayEngine::contentScaleFactor() const {
