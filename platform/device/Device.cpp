@@ -2,9 +2,19 @@
 
 #include <SDL.h>
 #include <stdlib.h>
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+extern char** environ;
+#endif
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstring>
+#include <thread>
 
 #include "platform/device/DisplayDensity.hpp"
 #include "platform/device/Log.hpp"
@@ -144,6 +154,35 @@ double displayScale(int display) {
 }
 }  // namespace
 
+// Runs the system's opener and waits for its verdict (on a worker thread). SDL_OpenURL cannot
+// tell: it leaves the opener running unwatched. An opener that is still busy after a while has
+// started something (a browser keeps a generic opener until it is closed): that counts.
+static bool openWithSystem(const std::string& url, std::string* why) {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    const char* opener = "xdg-open";
+    char* argv[] = {const_cast<char*>(opener), const_cast<char*>(url.c_str()), nullptr};
+    pid_t pid = 0;
+    if (const int err = posix_spawnp(&pid, opener, nullptr, nullptr, argv, environ); err != 0) {
+        *why = std::string(opener) + " cannot be started: " + std::strerror(err);
+        return false;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+    if (std::chrono::steady_clock::now() - start > std::chrono::seconds(10)) return true;
+    *why = WIFEXITED(status)
+               ? std::string(opener) + " failed with status " + std::to_string(WEXITSTATUS(status))
+               : std::string(opener) + " was stopped by a signal";
+    return false;
+#else
+    if (SDL_OpenURL(url.c_str()) == 0) return true;
+    *why = SDL_GetError();
+    return false;
+#endif
+}
+
 WindowRect Device::windowPlace() const {
     const WindowRect centred{static_cast<int>(SDL_WINDOWPOS_CENTERED),
                              static_cast<int>(SDL_WINDOWPOS_CENTERED), _opt.width, _opt.height};
@@ -249,6 +288,25 @@ bool Device::openURL(const std::string& url) {
         return false;
     }
     return true;
+}
+
+void Device::openURLInBackground(const std::string& url,
+                                 std::function<void(bool, const std::string&)> done) {
+    _lastOpenedURL = url;
+    if (_opt.headless) {
+        log("Device: open link " + url);
+        MainThreadQueue::instance().post([done = std::move(done)] {
+            if (done) done(true, {});
+        });
+        return;
+    }
+    std::thread([url, done = std::move(done)]() mutable {
+        std::string why;
+        const bool opened = openWithSystem(url, &why);
+        MainThreadQueue::instance().post([done = std::move(done), opened, why = std::move(why)] {
+            if (done) done(opened, why);
+        });
+    }).detach();
 }
 
 void Device::exit(int code) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -122,6 +123,11 @@ public:
     void keepAwake();
     // Hands a link to the system to open. False when the system refused it.
     bool openURL(const std::string& url);
+    // Hands a link to the system without waiting on the main thread (a browser started by the
+    // system's opener may run until it is closed). `done` runs on the main thread with whether
+    // the system took the link and, when not, why.
+    void openURLInBackground(const std::string& url,
+                             std::function<void(bool opened, const std::string& why)> done);
     // The last link asked to open (headless runs log it instead of opening it).
     const std::string& lastOpenedURL() const { return _lastOpenedURL; }
     // Ends the app at the end of the current turn of the loop.

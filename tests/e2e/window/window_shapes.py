@@ -32,7 +32,9 @@ def fail(what):
 
 class Screen:
     """A virtual X screen with openbox on it."""
-    def __init__(self, number, size, dpi=96):
+    def __init__(self, size, dpi=96):
+        # A display number nobody holds (other test runs may share the machine).
+        number = next(n for n in range(100 + os.getpid() % 300, 1000) if not os.path.exists(f"/tmp/.X{n}-lock"))
         self.env = dict(env, DISPLAY=f":{number}")
         self.x = subprocess.Popen(["Xvfb", f":{number}", "-screen", "0", f"{size}x24", "-dpi", str(dpi),
                                    "-nolisten", "tcp"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -166,7 +168,7 @@ def menu_round_trip(a, label, points):
 
 
 # A small screen: the window opens whole on it.
-s = Screen(91, "1024x600")
+s = Screen("1024x600")
 a = App(s, "small")
 whole(a, "1024x600 screen", 1024, 600)
 a.shot("small-screen")
@@ -174,7 +176,7 @@ a.quit()
 s.close()
 
 # A dense screen: the window is sized in logical pixels.
-s = Screen(92, "3840x2160", dpi=192)
+s = Screen("3840x2160", dpi=192)
 a = App(s, "dense")
 whole(a, "3840x2160 at 192 dpi", 3840, 2160)
 if a.geometry()[3] < 1080:
@@ -183,7 +185,7 @@ a.quit()
 s.close()
 
 # A desktop screen: maximised, full screen, resized; then an advert at 1600 x 600.
-s = Screen(93, "1920x1080")
+s = Screen("1920x1080")
 a = App(s, "desktop")
 _, _, w0, h0 = a.geometry()
 points = canvas_points(f"{w0}x{h0}")
@@ -233,7 +235,7 @@ if status != 0:
 s.close()
 
 # Launched in full screen on a landscape screen: the portrait canvas in its middle.
-s = Screen(94, "1920x1080")
+s = Screen("1920x1080")
 a = App(s, "fullscreen-launch", "--fullscreen")
 whole(a, "--fullscreen", 1920, 1080)
 a.shot("fullscreen-launch")

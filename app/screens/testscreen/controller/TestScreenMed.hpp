@@ -33,4 +33,6 @@ private:
     std::string _screen;
     // Its listeners on the hub's shared dispatcher go with this mediator.
     AdvertPause _advertPause;
+    // A share that the device could not show after all.
+    pf::Subscription _shareSub;
 };
