@@ -9,6 +9,8 @@ CUPIDORE_PACKAGES=(
   # Installing: the icon's sizes, the package's dependencies, checks of the menu entry and
   # the software-centre metadata.
   librsvg2-bin dpkg-dev file desktop-file-utils appstream
+  # Debian's package checker, for the package test.
+  lintian
   # Fallback fonts for the scripts names are written in, and colour emoji.
   fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji fonts-dejavu-core
   # A virtual X screen with a window manager, and a hand on its mouse and keyboard, for the
