@@ -108,7 +108,10 @@ bool Device::open(std::string* error) {
         if (!_window) return fail("SDL_CreateWindow");
         // Until the window manager has framed it, the window is placed with a guessed frame
         // and placed again once the real one is known (watchFrame).
+#ifndef __EMSCRIPTEN__
+        // (In a browser the viewport is the window: the page sizes it, and nothing else may.)
         if (!_opt.fullscreen) _framePending = !fitShownWindow();
+#endif
         _renderer =
             SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
@@ -300,13 +303,18 @@ void Device::openURLInBackground(const std::string& url,
         });
         return;
     }
-    std::thread([url, done = std::move(done)]() mutable {
+    auto open = [url, done = std::move(done)]() mutable {
         std::string why;
         const bool opened = openWithSystem(url, &why);
         MainThreadQueue::instance().post([done = std::move(done), opened, why = std::move(why)] {
             if (done) done(opened, why);
         });
-    }).detach();
+    };
+#ifdef __EMSCRIPTEN__
+    open();  // the page opens it at once; only its main thread can
+#else
+    std::thread(std::move(open)).detach();
+#endif
 }
 
 void Device::exit(int code) {
