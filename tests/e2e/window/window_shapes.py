@@ -109,8 +109,9 @@ def xwd_to_png(raw, path):
     header = struct.unpack(">25I", raw[:100])
     size, w, h, bpl, ncolors = header[0], header[4], header[5], header[12], header[19]
     pix = raw[size + ncolors * 12:]
-    order = (1, 2, 3) if header[7] == 1 else (2, 1, 0)  # MSB first: xRGB, else BGRx
-    rows = b"".join(b"\0" + bytes(pix[y * bpl + px * 4 + i] for px in range(w) for i in order)
+    step = header[11] // 8  # bytes a pixel
+    order = (step - 3, step - 2, step - 1) if header[7] == 1 else (2, 1, 0)  # MSB first: RGB
+    rows = b"".join(b"\0" + bytes(pix[y * bpl + px * step + i] for px in range(w) for i in order)
                     for y in range(h))
     chunk = lambda k, d: struct.pack(">I", len(d)) + k + d + struct.pack(">I", zlib.crc32(k + d))
     with open(path, "wb") as f:
