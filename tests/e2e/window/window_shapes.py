@@ -25,6 +25,16 @@ common = [a for kv in quiet.items() for a in kv] + ["--seed", "7"]
 failures = []
 
 
+def wait_for(cond, timeout=10.0):
+    """Polls until cond() holds (a loaded machine may be slow); its last answer."""
+    end = time.time() + timeout
+    while True:
+        ok = cond()
+        if ok or time.time() > end:
+            return ok
+        time.sleep(0.1)
+
+
 def fail(what):
     print("FAIL:", what)
     failures.append(what)
@@ -65,7 +75,9 @@ class App:
                 break
         else:
             raise SystemExit("no window")
-        time.sleep(2.5)  # the menu's pictures and the heart
+        if not wait_for(lambda: os.path.exists(self.log) and "entered to mainmenu" in self.logged(), 30):
+            raise SystemExit("the menu never came")
+        time.sleep(2.5)  # the heart fills
 
     def geometry(self):
         info = self.screen.run("xwininfo", "-id", self.wid)
@@ -155,17 +167,19 @@ def whole(a, label, screen_w, screen_h):
 
 def menu_round_trip(a, label, points):
     name_btn, back = points[0], points[1]
-    before = a.logged().count("Screen changed to -> ScreenList_Name")
+    name = "Screen changed to -> ScreenList_Name"
+    before = a.logged().count(name)
     a.click(name_btn, 0)
-    time.sleep(1.6)
-    if a.logged().count("Screen changed to -> ScreenList_Name") != before + 1:
+    if not wait_for(lambda: a.logged().count(name) == before + 1):
         fail(f"{label}: a click on Name Match did not open the name test")
+    time.sleep(1.6)  # the circle opens on the new screen
     a.shot(label + "-name")
-    menus = a.logged().count("Screen changed to -> ScreenList_MainMenu")
+    menu = "Screen changed to -> ScreenList_MainMenu"
+    menus = a.logged().count(menu)
     a.click(back, 0)
-    time.sleep(1.6)
-    if a.logged().count("Screen changed to -> ScreenList_MainMenu") != menus + 1:
+    if not wait_for(lambda: a.logged().count(menu) == menus + 1):
         fail(f"{label}: a click on Back did not return to the menu")
+    time.sleep(1.6)
 
 
 # A small screen: the window opens whole on it.
@@ -195,8 +209,10 @@ menu_round_trip(a, "as-opened", points)
 steps = [("maximised", ["wmctrl", "-i", "-r", a.wid, "-b", "add,maximized_vert,maximized_horz"]),
          ("full-screen", ["wmctrl", "-i", "-r", a.wid, "-b", "add,fullscreen"])]
 for label, cmd in steps:
+    before = a.view_port()
     s.run(*cmd)
-    time.sleep(1.2)
+    wait_for(lambda: a.view_port() != before)
+    time.sleep(0.5)
     whole(a, label, 1920, 1080)
     a.shot(label)
     menu_round_trip(a, label, points)
@@ -207,7 +223,8 @@ for size in ("500x1000", "762x816", "1600x600"):
     w, h = size.split("x")
     s.run("xdotool", "windowsize", a.wid, w, h)
     s.run("xdotool", "windowmove", a.wid, "0", "30")
-    time.sleep(1.2)
+    wait_for(lambda: a.view_port()[4:] == (int(w), int(h)))
+    time.sleep(0.5)
     whole(a, size, 1920, 1080)
     a.shot("resized-" + size)
     menu_round_trip(a, size, points)
@@ -219,13 +236,12 @@ for field, text in ((points[3], "Romeo"), (points[4], "Juliet")):
     time.sleep(0.3)
     s.run("xdotool", "type", "--delay", "30", text)
 a.click(points[2], 0)
-time.sleep(5)
-if "Interstitial Did Show" not in a.logged():
+if not wait_for(lambda: "Interstitial Did Show" in a.logged(), 15):
     fail("1600x600: no advert came before the result")
+time.sleep(0.5)
 a.shot("advert-1600x600")
 a.click((720 - 130 + 50, 30 + 50), 0)
-time.sleep(0.8)
-if "Interstitial Did Hide" not in a.logged():
+if not wait_for(lambda: "Interstitial Did Hide" in a.logged()):
     fail("1600x600: a click on the advert's close control did not close it")
 time.sleep(4)
 a.shot("result-1600x600")
