@@ -106,10 +106,10 @@ bool Device::open(std::string* error) {
         }
         _window = SDL_CreateWindow(_opt.title.c_str(), place.x, place.y, place.w, place.h, wflags);
         if (!_window) return fail("SDL_CreateWindow");
-        // Until the window manager has framed it, the window is placed with a guessed frame
-        // and placed again once the real one is known (watchFrame).
 #ifndef __EMSCRIPTEN__
-        // (In a browser the viewport is the window: the page sizes it, and nothing else may.)
+        // Until the window manager has framed it, the window is placed with a guessed frame
+        // and placed again once the real one is known (watchFrame). In a browser the viewport
+        // is the window: the page sizes it, and nothing else may.
         if (!_opt.fullscreen) _framePending = !fitShownWindow();
 #endif
         _renderer =
