@@ -215,8 +215,14 @@ bool Device::fitShownWindow() {
     const int side = std::max({left, right, bottom});
     const auto placed = WindowPlacement::place(usable, scale, kPortrait, kShareOfHeight,
                                                kPreferredHeight, _opt.minLogicalHeight, top, side);
-    if (_opt.minLogicalHeight > 0)
-        SDL_SetWindowMinimumSize(_window, placed.minWidth, placed.minHeight);
+    if (_opt.minLogicalHeight > 0) {
+        // A size asked for exactly is never grown to the minimum.
+        const int minW =
+            _opt.fitToDisplay ? placed.minWidth : std::min(placed.minWidth, _opt.width);
+        const int minH =
+            _opt.fitToDisplay ? placed.minHeight : std::min(placed.minHeight, _opt.height);
+        SDL_SetWindowMinimumSize(_window, minW, minH);
+    }
     if (_opt.fitToDisplay) {
         int w = 0, h = 0, x = 0, y = 0;
         SDL_GetWindowSize(_window, &w, &h);
