@@ -228,6 +228,16 @@ for size in ("500x1000", "762x816", "1600x600"):
     whole(a, size, 1920, 1080)
     a.shot("resized-" + size)
     menu_round_trip(a, size, points)
+# Smaller than the texts allow: the window stops at its minimum size, then back to 1600 x 600.
+s.run("xdotool", "windowsize", a.wid, "200", "300")
+time.sleep(1.0)
+_, _, w, h = a.geometry()
+if w < 304 or h < 540:
+    fail(f"the window shrank to {w}x{h}, below its minimum of 304x540")
+print(f"asked for 200x300: the window stays {w}x{h}")
+s.run("xdotool", "windowsize", a.wid, "1600", "600")
+wait_for(lambda: a.view_port()[4:] == (1600, 600))
+time.sleep(0.5)
 # At 1600 x 600: a name test whose result waits for an advert; its close control closes it.
 a.click(points[0], 0)
 time.sleep(1.6)
