@@ -8,12 +8,16 @@
 #include "app/services/core/ApiManagerEvent.hpp"
 #include "app/services/core/ad/AdLocations.hpp"
 #include "app/services/core/ad/AdManager.hpp"
+#include "platform/display/ViewPortFit.hpp"
 #include "platform/sdk/analytics/GoogleAnalyticsSdk.hpp"
 
 CupidoreMain::CupidoreMain(pf::Device& device) : _device(device) {
     const double sw = device.screenWidth(), sh = device.screenHeight();
-    // The canvas is 720 wide and as tall as the screen's aspect ratio makes it (not rounded).
-    GameConfig::RESOLUTION.y = GameConfig::RESOLUTION.x * (sh / sw);
+    // The canvas is 720 wide and as tall as the screen's aspect ratio makes it (not rounded),
+    // but never shorter than 3:4, the squarest shape the screens are laid out for: a wider
+    // screen gets that portrait canvas, drawn whole in its middle.
+    GameConfig::RESOLUTION.y =
+        pf::ViewPortFit::canvasHeight(GameConfig::RESOLUTION.x, sw, sh, MIN_ASPECT);
     const float w = static_cast<float>(GameConfig::RESOLUTION.x),
                 h = static_cast<float>(GameConfig::RESOLUTION.y);
 
@@ -44,10 +48,8 @@ CupidoreMain::~CupidoreMain() {
 
 void CupidoreMain::onRootCreated() {
     _rootSub.reset();
-    const auto& stage = _display->stage();
-    _display->setViewPort(pf::fitNoBorder({0, 0, stage->stageWidth(), stage->stageHeight()},
-                                          {0, 0, static_cast<float>(_device.screenWidth()),
-                                           static_cast<float>(_device.screenHeight())}));
+    // The canvas was sized from this screen, so a portrait screen is covered exactly.
+    _display->fitViewPort(_device.screenWidth(), _device.screenHeight());
 }
 
 void CupidoreMain::onKeyDown(pf::Event& e) {

@@ -1,5 +1,5 @@
-// The app's entry: sizes the canvas to the screen's aspect ratio, starts the display framework
-// with the root Game, keeps the device awake, pauses in the background, quits on Back.
+// The app's entry: sizes the portrait canvas to the screen's aspect ratio, starts the display
+// framework with the root Game, keeps the device awake, pauses in the background, quits on Back.
 #pragma once
 
 #include <memory>
@@ -9,6 +9,9 @@
 
 class CupidoreMain {
 public:
+    // The shortest canvas, as height ÷ width.
+    static constexpr double MIN_ASPECT = 4.0 / 3.0;
+
     explicit CupidoreMain(pf::Device& device);
     ~CupidoreMain();
 

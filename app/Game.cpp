@@ -32,6 +32,8 @@ void Game::init() {
     _quad2->setAlpha(0);
     addChild(_quad1);
     addChild(_quad2);
+    // The background also fills the bars beside a canvas narrower or shorter than the screen.
+    if (auto* engine = pf::DisplayEngine::current()) engine->stage()->setBackdrop({_quad1, _quad2});
     scheduleColorChange();
 
     // The context listens for the stage first, so its start-up runs before the overlay is added.

@@ -26,6 +26,7 @@ struct Options {
     bool headless = false;
     bool fullscreen = false;
     int width = 540, height = 960;
+    bool sizeGiven = false;
     std::string script, out = "out", log, assets, configUrl, analyticsUrl, data, gallery;
     std::optional<std::uint64_t> seed;
 };
@@ -43,7 +44,8 @@ const char* kOptions =
     "\n"
     "options:\n"
     "  --headless           no window: a software renderer on a virtual clock (1/60 s a frame)\n"
-    "  --size WxH           the screen in device pixels (default 540x960)\n"
+    "  --size WxH           the screen in device pixels (default: a window about 80 % of\n"
+    "                       the display's height; headless 540x960)\n"
     "  --fullscreen         the whole screen, in a window\n"
     "  --script FILE        run a driver script (commands below), then exit with its status\n"
     "  --out DIR            where the script's screenshots and dumps go (default out)\n"
@@ -109,6 +111,7 @@ std::optional<int> parse(int argc, char** argv, Options& o) {
                 std::cerr << "cupidore: --size needs WxH, e.g. 1080x1920\n";
                 return 2;
             }
+            o.sizeGiven = true;
         } else if (a == "--seed") {
             if (!value(v)) {
                 std::cerr << "cupidore: --seed needs a number\n";
@@ -199,7 +202,13 @@ int main(int argc, char** argv) {
 
     pf::Driver* driverPtr = nullptr;
     std::unique_ptr<pf::Driver> driver;
-    pf::Device device({opt.headless, opt.width, opt.height, opt.fullscreen, "Cupidore"});
+    pf::DeviceOptions deviceOptions{opt.headless, opt.width, opt.height, opt.fullscreen,
+                                    "Cupidore"};
+    // Without --size the window takes its size from the display it opens on.
+    deviceOptions.fitToDisplay = !opt.sizeGiven;
+    // Below this the smallest texts would no longer be legible.
+    deviceOptions.minLogicalHeight = 540;
+    pf::Device device(deviceOptions);
     // The name of the menu entry that cmake --install puts in place.
     device.setAppId("com.example.cupidore");
     std::string error;

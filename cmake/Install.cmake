@@ -31,6 +31,23 @@ install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${CMAKE_INSTALL_DATADI
 file(GLOB _cupidore_licences CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/fonts/*.txt)
 install(FILES ${CMAKE_SOURCE_DIR}/desktop/copyright ${_cupidore_licences}
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The changelog and the manual page, compressed as Debian keeps them (no name or time stamp
+# in the gzip header, so that builds repeat).
+configure_file(${CMAKE_SOURCE_DIR}/desktop/changelog.in ${CMAKE_BINARY_DIR}/desktop/changelog @ONLY)
+foreach(_doc changelog cupidore.6)
+  if(_doc STREQUAL "changelog")
+    set(_from ${CMAKE_BINARY_DIR}/desktop/changelog)
+  else()
+    set(_from ${CMAKE_SOURCE_DIR}/desktop/${_doc})
+  endif()
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/desktop/${_doc}.gz
+    COMMAND gzip -9nc ${_from} > ${CMAKE_BINARY_DIR}/desktop/${_doc}.gz
+    DEPENDS ${_from} VERBATIM)
+endforeach()
+add_custom_target(cupidore_docs ALL DEPENDS ${CMAKE_BINARY_DIR}/desktop/changelog.gz
+                                            ${CMAKE_BINARY_DIR}/desktop/cupidore.6.gz)
+install(FILES ${CMAKE_BINARY_DIR}/desktop/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${CMAKE_BINARY_DIR}/desktop/cupidore.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${CMAKE_SOURCE_DIR}/desktop/${CUPIDORE_APP_ID}.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 configure_file(${CMAKE_SOURCE_DIR}/desktop/${CUPIDORE_APP_ID}.metainfo.xml.in
@@ -67,9 +84,10 @@ set(CPACK_PACKAGE_NAME cupidore)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Cupidore developers")
 set(CPACK_PACKAGE_CONTACT ${CUPIDORE_MAINTAINER})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "find out, for fun, how well two people match")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Love test: how well two names, palms or photos match")
+# The long description, without the synopsis; CPack indents each line by one blank.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "find out, for fun, how well two people match\n Cupidore measures, for fun, how well two people match: from two typed names,\n two palm pictures or two photos. The percentage counts up on a filling heart,\n with a comment to go with it.")
+  "Cupidore measures, for fun, how well two people match: from two typed names,\ntwo palm pictures or two photos. Each test plays an analysing animation, counts\nthe percentage up on a filling heart and shows a comment for it; the result\ncan be shared as a wall post. It is made for phones held upright and opens on\nthe desktop in a portrait window fitted to the display.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
@@ -80,6 +98,8 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-core, fonts-noto-cjk, fonts-noto
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+# A game's program lives in /usr/games in the package; the manual page says so in section 6.
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/DebianLayout.cmake)
 include(CPack)
 
 if(CUPIDORE_TESTS)

@@ -2,17 +2,20 @@
 # scripts/test. Installs what is missing when run as root; otherwise prints the one line to run.
 CUPIDORE_PACKAGES=(
   build-essential cmake ninja-build pkg-config git
-  libsdl2-dev libfreetype-dev libharfbuzz-dev libfribidi-dev libturbojpeg0-dev libjpeg62-turbo-dev libpng-dev libexif-dev
+  libsdl2-dev libx11-dev libfreetype-dev libharfbuzz-dev libfribidi-dev libturbojpeg0-dev libjpeg62-turbo-dev libpng-dev libexif-dev
   libcurl4-openssl-dev nlohmann-json3-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev python3 ca-certificates
   # Installing: the icon's sizes, the package's dependencies, checks of the menu entry and
   # the software-centre metadata.
   librsvg2-bin dpkg-dev file desktop-file-utils appstream
+  # Debian's package checker, for the package test.
+  lintian
   # Fallback fonts for the scripts names are written in, and colour emoji.
   fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji fonts-dejavu-core
-  # A virtual X screen, for the test of a real full-screen window.
-  xvfb xauth
+  # A virtual X screen with a window manager, and a hand on its mouse and keyboard, for the
+  # tests of a real window (maximised, full screen, resized, placed on small and dense screens).
+  xvfb xauth openbox xdotool wmctrl x11-utils x11-apps
 )
 
 cupidore_install_packages() {

@@ -2,12 +2,23 @@
 
 #include <SDL.h>
 #include <stdlib.h>
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+extern char** environ;
+#endif
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <string>
+#include <thread>
 
+#include "platform/device/DisplayDensity.hpp"
 #include "platform/device/Log.hpp"
 #include "platform/device/MainThreadQueue.hpp"
 #include "platform/device/SdlKeys.hpp"
@@ -86,7 +97,8 @@ bool Device::open(std::string* error) {
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
         Uint32 wflags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-        SDL_Rect place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, _opt.width, _opt.height};
+        const WindowRect fitted = windowPlace();
+        SDL_Rect place{fitted.x, fitted.y, fitted.width, fitted.height};
         if (_opt.fullscreen) {
             wflags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
             // Made at the screen's own place and size: where no window manager acts on the
@@ -97,6 +109,12 @@ bool Device::open(std::string* error) {
         }
         _window = SDL_CreateWindow(_opt.title.c_str(), place.x, place.y, place.w, place.h, wflags);
         if (!_window) return fail("SDL_CreateWindow");
+#ifndef __EMSCRIPTEN__
+        // Until the window manager has framed it, the window is placed with a guessed frame
+        // and placed again once the real one is known (watchFrame). In a browser the viewport
+        // is the window: the page sizes it, and nothing else may.
+        if (!_opt.fullscreen) _framePending = !fitShownWindow();
+#endif
         _renderer =
             SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
@@ -110,6 +128,132 @@ bool Device::open(std::string* error) {
     }
     _lastTicks = SDL_GetPerformanceCounter();
     return true;
+}
+
+namespace {
+constexpr double kPortrait = 9.0 / 16.0;
+constexpr double kShareOfHeight = 0.8;
+constexpr int kPreferredHeight = 960;  // logical pixels
+// Until the window manager tells, a frame about as large as common title bars.
+constexpr int kFrameTop = 32, kFrameSide = 4;
+
+int displayOf(SDL_Window* window) {
+    const int i = window ? SDL_GetWindowDisplayIndex(window) : 0;
+    return i < 0 ? 0 : i;
+}
+
+WindowRect usableArea(int display) {
+    SDL_Rect r{};
+    if (SDL_GetDisplayUsableBounds(display, &r) != 0 || r.w <= 0 || r.h <= 0) {
+        if (SDL_GetDisplayBounds(display, &r) != 0 || r.w <= 0 || r.h <= 0) return {};
+    }
+    return {r.x, r.y, r.w, r.h};
+}
+
+double displayScale(int display) {
+#ifdef __EMSCRIPTEN__
+    (void)display;
+    return 1.0;  // the browser scales the page itself
+#else
+    return WindowPlacement::scaleForDpi(DisplayDensity::dpi(display));
+#endif
+}
+}  // namespace
+
+// Runs the system's opener and waits for its verdict (on a worker thread). SDL_OpenURL cannot
+// tell: it leaves the opener running unwatched. An opener that is still busy after a while has
+// started something (a browser keeps a generic opener until it is closed): that counts.
+static bool openWithSystem(const std::string& url, std::string* why) {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    const char* opener = "xdg-open";
+    char* argv[] = {const_cast<char*>(opener), const_cast<char*>(url.c_str()), nullptr};
+    pid_t pid = 0;
+    if (const int err = posix_spawnp(&pid, opener, nullptr, nullptr, argv, environ); err != 0) {
+        *why = std::string(opener) + " cannot be started: " + std::strerror(err);
+        return false;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+    if (std::chrono::steady_clock::now() - start > std::chrono::seconds(10)) return true;
+    *why = WIFEXITED(status)
+               ? std::string(opener) + " failed with status " + std::to_string(WEXITSTATUS(status))
+               : std::string(opener) + " was stopped by a signal";
+    return false;
+#else
+    if (SDL_OpenURL(url.c_str()) == 0) return true;
+    *why = SDL_GetError();
+    return false;
+#endif
+}
+
+WindowRect Device::windowPlace() const {
+    const WindowRect centred{static_cast<int>(SDL_WINDOWPOS_CENTERED),
+                             static_cast<int>(SDL_WINDOWPOS_CENTERED), _opt.width, _opt.height};
+    if (!_opt.fitToDisplay) return centred;
+    const WindowRect usable = usableArea(0);
+    if (usable.width <= 0) return centred;
+    const double scale = displayScale(0);
+    const auto placed = WindowPlacement::place(
+        usable, scale, kPortrait, kShareOfHeight, kPreferredHeight, _opt.minLogicalHeight,
+        static_cast<int>(kFrameTop * scale), static_cast<int>(kFrameSide * scale));
+    return placed.window;
+}
+
+bool Device::fitShownWindow() {
+    const int display = displayOf(_window);
+    const WindowRect usable = usableArea(display);
+    if (usable.width <= 0) return true;
+    const double scale = displayScale(display);
+    int top = 0, left = 0, bottom = 0, right = 0;
+    // A window manager that has not yet framed the window reports no frame at all.
+    const bool framed = SDL_GetWindowBordersSize(_window, &top, &left, &bottom, &right) == 0 &&
+                        top + left + bottom + right > 0;
+    if (!framed) {
+        top = static_cast<int>(kFrameTop * scale);
+        left = right = bottom = static_cast<int>(kFrameSide * scale);
+    }
+    const int side = std::max({left, right, bottom});
+    const auto placed = WindowPlacement::place(usable, scale, kPortrait, kShareOfHeight,
+                                               kPreferredHeight, _opt.minLogicalHeight, top, side);
+    if (_opt.minLogicalHeight > 0) {
+        // A size asked for exactly is never grown to the minimum.
+        const int minW =
+            _opt.fitToDisplay ? placed.minWidth : std::min(placed.minWidth, _opt.width);
+        const int minH =
+            _opt.fitToDisplay ? placed.minHeight : std::min(placed.minHeight, _opt.height);
+        SDL_SetWindowMinimumSize(_window, minW, minH);
+    }
+    if (_opt.fitToDisplay) {
+        int w = 0, h = 0, x = 0, y = 0;
+        SDL_GetWindowSize(_window, &w, &h);
+        SDL_GetWindowPosition(_window, &x, &y);
+        if (w != placed.window.width || h != placed.window.height)
+            SDL_SetWindowSize(_window, placed.window.width, placed.window.height);
+        if (x != placed.window.x || y != placed.window.y)
+            SDL_SetWindowPosition(_window, placed.window.x, placed.window.y);
+    }
+    int w = 0, h = 0, x = 0, y = 0;
+    SDL_GetWindowSize(_window, &w, &h);
+    SDL_GetWindowPosition(_window, &x, &y);
+    log("Device: window " + std::to_string(w) + "x" + std::to_string(h) + " at " +
+        std::to_string(x) + "," + std::to_string(y) + " in the usable area " +
+        std::to_string(usable.width) + "x" + std::to_string(usable.height) + " at " +
+        std::to_string(usable.x) + "," + std::to_string(usable.y) + ", density x" +
+        std::to_string(scale).substr(0, 4) + (framed ? "" : " (frame not known yet)"));
+    return framed;
+}
+
+void Device::watchFrame() {
+    if (!_framePending || !_window) return;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    const bool framed = SDL_GetWindowBordersSize(_window, &top, &left, &bottom, &right) == 0 &&
+                        top + left + bottom + right > 0;
+    // Without a window manager no frame ever comes: give up after the first seconds.
+    if (framed) fitShownWindow();
+    if (framed || _appTime > 3.0) _framePending = false;
 }
 
 int Device::screenWidth() const {
@@ -156,6 +300,30 @@ bool Device::openURL(const std::string& url) {
         return false;
     }
     return true;
+}
+
+void Device::openURLInBackground(const std::string& url,
+                                 std::function<void(bool, const std::string&)> done) {
+    _lastOpenedURL = url;
+    if (_opt.headless) {
+        log("Device: open link " + url);
+        MainThreadQueue::instance().post([done = std::move(done)] {
+            if (done) done(true, {});
+        });
+        return;
+    }
+    auto open = [url, done = std::move(done)]() mutable {
+        std::string why;
+        const bool opened = openWithSystem(url, &why);
+        MainThreadQueue::instance().post([done = std::move(done), opened, why = std::move(why)] {
+            if (done) done(opened, why);
+        });
+    };
+#ifdef __EMSCRIPTEN__
+    open();  // the page opens it at once; only its main thread can
+#else
+    std::thread(std::move(open)).detach();
+#endif
 }
 
 void Device::exit(int code) {
@@ -366,6 +534,7 @@ void Device::runFrame(FrameClient& client) {
 }
 
 void Device::turn(FrameClient& client, bool sleepUntilDue) {
+    watchFrame();
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
         handleEvent(ev, client);

@@ -4,11 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/device/Key.hpp"
 #include "platform/device/Renderer.hpp"
+#include "platform/device/WindowPlacement.hpp"
 #include "platform/events/EventDispatcher.hpp"
 
 struct SDL_Window;
@@ -24,6 +26,11 @@ struct DeviceOptions {
     int height = 960;
     bool fullscreen = false;
     std::string title = "App";
+    // A window sized from the display it opens on (WindowPlacement) rather than width ×
+    // height: about 80 % of the usable height, at least 960 logical pixels where that fits.
+    bool fitToDisplay = false;
+    // The smallest window, in logical pixels, as the app stays usable at; 0 for no limit.
+    int minLogicalHeight = 0;
 };
 
 enum class PointerPhase { Down, Move, Up };
@@ -116,6 +123,11 @@ public:
     void keepAwake();
     // Hands a link to the system to open. False when the system refused it.
     bool openURL(const std::string& url);
+    // Hands a link to the system without waiting on the main thread (a browser started by the
+    // system's opener may run until it is closed). `done` runs on the main thread with whether
+    // the system took the link and, when not, why.
+    void openURLInBackground(const std::string& url,
+                             std::function<void(bool opened, const std::string& why)> done);
     // The last link asked to open (headless runs log it instead of opening it).
     const std::string& lastOpenedURL() const { return _lastOpenedURL; }
     // Ends the app at the end of the current turn of the loop.
@@ -163,6 +175,12 @@ private:
     // When the renderer's output has changed size, also without a window event: its viewport
     // is reset to the whole output and the client told.
     void checkOutputSize(FrameClient& client);
+    // The window's place and size before it is made (fitted to the display when asked), and
+    // after it is shown the same with its real frame, and its minimum size; false while the
+    // frame is not known yet.
+    WindowRect windowPlace() const;
+    bool fitShownWindow();
+    void watchFrame();
 
     DeviceOptions _opt;
     std::string _appId;
@@ -171,6 +189,7 @@ private:
     SDL_Renderer* _renderer = nullptr;
     SDL_Surface* _surface = nullptr;
     bool _sdlReady = false;
+    bool _framePending = false;
     bool _active = true;
     bool _textInput = false;
     bool _exitRequested = false;

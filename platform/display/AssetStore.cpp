@@ -21,6 +21,7 @@
 #include "platform/device/MainThreadQueue.hpp"
 #include "platform/device/SdlRenderer.hpp"
 #include "platform/display/DisplayEngine.hpp"
+#include "platform/display/ViewPortFit.hpp"
 #include "platform/media/PngCodec.hpp"
 
 namespace pf {
@@ -200,9 +201,13 @@ float AssetStore::screenScale() {
     Device* d = Device::current();
     DisplayEngine* e = DisplayEngine::current();
     if (!d || !e || e->stage()->stageWidth() <= 0 || e->stage()->stageHeight() <= 0) return 1.0f;
-    // The no-border fit: the canvas covers the screen.
-    return std::max(static_cast<float>(d->screenWidth()) / e->stage()->stageWidth(),
-                    static_cast<float>(d->screenHeight()) / e->stage()->stageHeight());
+    // The scale the canvas is drawn at: it covers a screen of its shape, and is fitted whole
+    // into any other.
+    const float w = e->stage()->stageWidth();
+    const Rect fitted = ViewPortFit::fit(
+        {0, 0, w, e->stage()->stageHeight()},
+        {0, 0, static_cast<float>(d->screenWidth()), static_cast<float>(d->screenHeight())});
+    return fitted.width / w;
 }
 
 std::string AssetStore::chooseDensity(const std::vector<std::string>& folders, float scale) {

@@ -1,7 +1,12 @@
 #include "platform/display/DisplayEngine.hpp"
 
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
+#include "platform/device/Log.hpp"
 #include "platform/device/SdlRenderer.hpp"
 #include "platform/display/RenderSupport.hpp"
 #include "platform/display/Texture.hpp"
@@ -38,6 +43,17 @@ void DisplayEngine::setViewPort(const Rect& r) {
     if (r == _viewPort) return;
     _viewPort = r;
     _forceRender = true;
+}
+
+void DisplayEngine::fitViewPort(int deviceWidth, int deviceHeight) {
+    const Rect r =
+        ViewPortFit::fit({0, 0, _stage->stageWidth(), _stage->stageHeight()},
+                         {0, 0, static_cast<float>(deviceWidth), static_cast<float>(deviceHeight)});
+    if (r == _viewPort) return;
+    setViewPort(r);
+    auto n = [](float v) { return std::to_string(static_cast<int>(std::lround(v))); };
+    log("View port: " + n(r.x) + " " + n(r.y) + " " + n(r.width) + " " + n(r.height) + " of " +
+        std::to_string(deviceWidth) + "x" + std::to_string(deviceHeight));
 }
 
 float DisplayEngine::contentScaleFactor() const {
@@ -77,6 +93,8 @@ Point DisplayEngine::deviceToCanvas(Point p) const {
 void DisplayEngine::pointer(PointerPhase phase, float deviceX, float deviceY) {
     if (!_started) return;
     const Point c = deviceToCanvas({deviceX, deviceY});
+    // A touch that begins on the bars beside the canvas reaches nothing.
+    if (phase == PointerPhase::Down && !_stage->localBounds().contains(c.x, c.y)) return;
     const TouchPhase tp = phase == PointerPhase::Down   ? TouchPhase::Began
                           : phase == PointerPhase::Move ? TouchPhase::Moved
                                                         : TouchPhase::Ended;
@@ -85,6 +103,7 @@ void DisplayEngine::pointer(PointerPhase phase, float deviceX, float deviceY) {
 
 void DisplayEngine::resized(int deviceWidth, int deviceHeight) {
     _forceRender = true;
+    fitViewPort(deviceWidth, deviceHeight);
     _stage->announceResize(deviceWidth, deviceHeight);
 }
 
@@ -114,12 +133,55 @@ void DisplayEngine::render(Renderer* renderer, int deviceWidth, int deviceHeight
     const float sx = _viewPort.width / _stage->stageWidth(),
                 sy = _viewPort.height / _stage->stageHeight();
     const Matrix toDevice{sx, 0, 0, sy, _viewPort.x, _viewPort.y};
+    // Whatever lies outside the canvas (a screen sliding in, the overlay's edges) stays off
+    // the bars.
+    const SDL_Rect clip{static_cast<int>(std::lround(_viewPort.x)),
+                        static_cast<int>(std::lround(_viewPort.y)),
+                        static_cast<int>(std::lround(_viewPort.width)),
+                        static_cast<int>(std::lround(_viewPort.height))};
+    const bool bars =
+        clip.x > 0 || clip.y > 0 || clip.x + clip.w < deviceWidth || clip.y + clip.h < deviceHeight;
+    SDL_Renderer* sdl = sdlRenderer(renderer);
+    if (bars) {
+        renderBars(support, deviceWidth, deviceHeight);
+        if (sdl) SDL_RenderSetClipRect(sdl, &clip);
+    }
     _stage->render(support, toDevice, 1.0f);
+    if (bars && sdl) SDL_RenderSetClipRect(sdl, nullptr);
     _lastDrawCalls = support.drawCalls();
     _lastBatches = support.batches();
     _renderedVersion = DisplayObject::sceneVersion();
     _forceRender = false;
     ++_framesRendered;
+}
+
+void DisplayEngine::renderBars(RenderSupport& support, int deviceWidth, int deviceHeight) {
+    const float sw = _stage->stageWidth(), sh = _stage->stageHeight();
+    if (sw <= 0 || sh <= 0) return;
+    const Matrix stretch{static_cast<float>(deviceWidth) / sw,  0, 0,
+                         static_cast<float>(deviceHeight) / sh, 0, 0};
+    // Drawn in the order the tree draws them, which may change as siblings are restacked.
+    std::vector<std::pair<std::pair<const void*, int>, DisplayObjectPtr>> objects;
+    for (const auto& weak : _stage->backdrop()) {
+        auto object = weak.lock();
+        if (!object || !object->isOnStage()) continue;
+        DisplayObjectContainer* parent = object->parent();
+        objects.push_back({{parent, parent->getChildIndex(object.get())}, std::move(object)});
+    }
+    std::sort(objects.begin(), objects.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [order, object] : objects) {
+        // The object as the tree would draw it, with the canvas stretched over the surface.
+        Matrix m = object->transformationMatrix();
+        float alpha = object->alpha();
+        bool shown = object->visible();
+        for (const DisplayObject* p = object->parent(); p && p != _stage.get(); p = p->parent()) {
+            m = m.then(p->transformationMatrix());
+            alpha *= p->alpha();
+            shown = shown && p->visible();
+        }
+        if (shown && alpha > 0.0f) object->render(support, m.then(stretch), alpha);
+    }
 }
 
 void DisplayEngine::renderTargetsLost() {

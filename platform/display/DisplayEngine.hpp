@@ -8,6 +8,7 @@
 
 #include "platform/device/Device.hpp"
 #include "platform/display/Stage.hpp"
+#include "platform/display/ViewPortFit.hpp"
 #include "platform/events/EventDispatcher.hpp"
 #include "platform/tween/Juggler.hpp"
 
@@ -31,6 +32,9 @@ public:
     // The rectangle of the device surface, in device pixels, that the canvas is drawn into.
     const Rect& viewPort() const { return _viewPort; }
     void setViewPort(const Rect& r);
+    // Fits the canvas into a surface of that many device pixels (ViewPortFit) and makes the
+    // result the view port. The engine does so itself on every resize of the surface.
+    void fitViewPort(int deviceWidth, int deviceHeight);
     // Device pixels per canvas unit.
     float contentScaleFactor() const;
 
@@ -58,6 +62,10 @@ public:
     long long framesRendered() const { return _framesRendered; }
 
 private:
+    // The bars beside a canvas that does not fill the surface: the stage's backdrop objects
+    // stretched over the whole surface, on the stage's colour.
+    void renderBars(RenderSupport& support, int deviceWidth, int deviceHeight);
+
     RootFactory _rootFactory;
     std::shared_ptr<Stage> _stage;
     DisplayObjectPtr _root;

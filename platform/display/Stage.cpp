@@ -13,6 +13,11 @@ void Stage::setStageSize(float w, float h) {
     markSceneChanged();
 }
 
+void Stage::setBackdrop(std::vector<std::weak_ptr<DisplayObject>> objects) {
+    _backdrop = std::move(objects);
+    markSceneChanged();
+}
+
 DisplayObject* Stage::hitTest(Point local) {
     if (!visible() || !touchable()) return nullptr;
     if (DisplayObject* hit = DisplayObjectContainer::hitTest(local)) return hit;

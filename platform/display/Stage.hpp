@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/display/DisplayObjectContainer.hpp"
 #include "platform/display/TouchEvent.hpp"
@@ -18,6 +19,11 @@ public:
     void setStageSize(float w, float h);
     std::uint32_t color() const { return _color; }
     void setColor(std::uint32_t rgb) { _color = rgb; }
+
+    // Objects that also cover the bars beside a canvas that does not fill the surface (the
+    // app's background), drawn there stretched to the whole surface, in this order.
+    void setBackdrop(std::vector<std::weak_ptr<DisplayObject>> objects);
+    const std::vector<std::weak_ptr<DisplayObject>>& backdrop() const { return _backdrop; }
 
     // A touch at a canvas point. A began touch picks its target; its moves and end follow it.
     void processTouch(TouchPhase phase, float x, float y);
@@ -36,6 +42,7 @@ public:
 private:
     float _w, _h;
     std::uint32_t _color = 0x000000;
+    std::vector<std::weak_ptr<DisplayObject>> _backdrop;
     std::weak_ptr<DisplayObject> _touchTarget;
     bool _touching = false;
 };

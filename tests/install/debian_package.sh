@@ -23,7 +23,7 @@ depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 # Every library the program needs comes from a package that Depends names.
 dpkg-deb -x "$deb" "$work/unpacked"
-for soname in $(objdump -p "$work/unpacked/usr/bin/cupidore" | awk '/NEEDED/ {print $2}'); do
+for soname in $(objdump -p "$work/unpacked/usr/games/cupidore" | awk '/NEEDED/ {print $2}'); do
   path=$(ldconfig -p | awk -v so="$soname" '$1 == so {print $NF; exit}')
   [ -n "$path" ] || fail "$soname is not on this machine"
   pkg=$(dpkg -S "$(readlink -f "$path")" 2>/dev/null | head -1 | cut -d: -f1)
@@ -32,10 +32,19 @@ for soname in $(objdump -p "$work/unpacked/usr/bin/cupidore" | awk '/NEEDED/ {pr
   grep -qxF "$pkg" <<<"$names" || fail "Depends lacks $pkg (for $soname)"
 done
 contents=$(dpkg-deb -c "$deb")
-for f in ./usr/bin/cupidore ./usr/share/cupidore/quentaConfig.json ./usr/share/applications/ \
-         ./usr/share/metainfo/ ./usr/share/icons/hicolor/scalable/apps/ ./usr/share/doc/cupidore/copyright; do
+for f in ./usr/games/cupidore ./usr/share/cupidore/quentaConfig.json ./usr/share/applications/ \
+         ./usr/share/metainfo/ ./usr/share/icons/hicolor/scalable/apps/ ./usr/share/doc/cupidore/copyright \
+         ./usr/share/doc/cupidore/changelog.gz ./usr/share/man/man6/cupidore.6.gz; do
   grep -qF "$f" <<<"$contents" || fail "the package lacks $f"
 done
+
+# Debian's package checker: no error and no warning. (Its informational notes on the app's own
+# fonts, kept beside it with their licences, and on hardening are read and left.)
+command -v lintian >/dev/null || fail "lintian is missing (scripts/packages.sh installs it)"
+lintian --no-tag-display-limit "$deb" >"$work/lintian.log" 2>&1 || true
+cat "$work/lintian.log"
+! grep -qE '^[EW]: ' "$work/lintian.log" || fail "lintian reports errors or warnings"
+echo "lintian: no errors or warnings"
 
 tour() {  # the bundled tour, from an unrelated working folder, data in a user folder of its own
   mkdir -p "$work/home"
@@ -57,19 +66,19 @@ if [ "$(id -u)" -eq 0 ] && command -v apt-get >/dev/null && ! installed; then
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
     -o DPkg::Lock::Timeout=300 "$deb" >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; fail "apt-get install"; }
   installed_here=1
-  [ -x /usr/bin/cupidore ] || fail "no /usr/bin/cupidore"
-  [ "$(cupidore --version)" = "cupidore $(dpkg-deb -f "$deb" Version)" ] || fail "the version differs"
-  tour /usr/bin/cupidore /usr
+  [ -x /usr/games/cupidore ] || fail "no /usr/games/cupidore"
+  [ "$(/usr/games/cupidore --version)" = "cupidore $(dpkg-deb -f "$deb" Version)" ] || fail "the version differs"
+  tour /usr/games/cupidore /usr
   DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq --purge -o DPkg::Lock::Timeout=300 cupidore >"$work/apt.log" 2>&1 \
     || { cat "$work/apt.log"; fail "apt-get remove"; }
   installed_here=0
-  [ ! -e /usr/bin/cupidore ] && [ ! -e /usr/share/cupidore ] && [ ! -e /usr/share/applications/com.example.cupidore.desktop ] \
+  [ ! -e /usr/games/cupidore ] && [ ! -e /usr/share/cupidore ] && [ ! -e /usr/share/applications/com.example.cupidore.desktop ] \
     || fail "files are left after removal"
   [ -f "$work/home/.local/share/cupidore/rate-prompt.json" ] || fail "the removal touched the user's data"
   echo "installed with apt-get, ran the tour, removed cleanly"
 else
   echo "not root, or the package is installed already: unpacked into a temporary root instead"
   dpkg-deb -x "$deb" "$work/root"
-  tour "$work/root/usr/bin/cupidore" "$work/root/usr"
+  tour "$work/root/usr/games/cupidore" "$work/root/usr"
   echo "unpacked, ran the tour"
 fi

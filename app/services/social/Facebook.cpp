@@ -20,7 +20,8 @@ bool Facebook::init() {
     for (const std::string* type :
          {&S::LOGGED_IN, &S::LOGIN_FAILED, &S::LOGGED_OUT, &S::LOGIN_CANCELLED, &S::RAW_RESPONSE,
           &S::REQUEST_FAILED, &S::PUBLISH_PERMISSION_REFUSED, &S::READ_PERMISSION_REFUSED,
-          &S::DIALOG_FAILED, &S::DIALOG_CANCELLED, &S::DIALOG_FINISHED, &S::LOGIN_INVALIDATED}) {
+          &S::DIALOG_FAILED, &S::DIALOG_CANCELLED, &S::DIALOG_FINISHED, &S::LOGIN_INVALIDATED,
+          &S::DIALOG_UNAVAILABLE}) {
         _subscriptions.push_back(
             _sdk->addEventListener(*type, [this](pf::Event& e) { onNotification(e); }));
     }
@@ -105,6 +106,10 @@ void Facebook::onNotification(pf::Event& event) {
             return;
         // A copy: the callback may replace itself.
         if (auto callback = profileCallBack) callback(answer->people()->front());
+    } else if (type == pf::SocialSdk::DIALOG_UNAVAILABLE) {
+        const auto* why = event.as<pf::SocialSdkEvent>();
+        pf::log("Facebook: the share cannot be shown: " + (why ? why->message() : std::string()));
+        APIManager::dispatcher.dispatchEventWith(SHARE_NOT_SUPPORTED);
     }
     // Failures, refusals, log-outs and dialog outcomes are ignored.
 }

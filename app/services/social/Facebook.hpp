@@ -18,6 +18,9 @@
 class Facebook {
 public:
     static inline const std::string READ_PERMISSIONS = "email,user_likes,user_photos";
+    // On the hub's dispatcher when a share could not be shown on this device after all (the
+    // desktop's browser does not start): the screen says, as where sharing is not supported.
+    static inline const std::string SHARE_NOT_SUPPORTED = "Facebook_ShareNotSupported";
 
     static Facebook& instance();
 

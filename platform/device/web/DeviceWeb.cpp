@@ -58,6 +58,16 @@ void WebPage::visibilityChanged(Device& device, bool visible) {
     if (!visible) PageBeacon::pageHidden();
 }
 
+void WebPage::viewportResized(Device& device, int width, int height) {
+    if (!device._window || width < 1 || height < 1) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(device._window, &w, &h);
+    if (w == width && h == height) return;
+    SDL_SetWindowSize(device._window, width, height);
+    // Drawn again at once, also when nothing of the app changed.
+    if (g_client) device.checkOutputSize(*g_client);
+}
+
 void WebPage::startTextInput() {
     pf_page_call("startTextInput", 0);
 }
@@ -153,6 +163,10 @@ EMSCRIPTEN_KEEPALIVE void pf_web_fetched(int id, int ok) {
 // The page is being left (it may not have been hidden first).
 EMSCRIPTEN_KEEPALIVE void pf_web_page_hidden() {
     pf::PageBeacon::pageHidden();
+}
+
+EMSCRIPTEN_KEEPALIVE void pf_web_resize(int width, int height) {
+    if (auto* device = pf::Device::current()) pf::WebPage::viewportResized(*device, width, height);
 }
 
 // A key of the page: SDL's key code for it, or the page's own code for Back (Escape).

@@ -11,6 +11,9 @@ class Device;
 class WebPage {
 public:
     static void visibilityChanged(Device& device, bool visible);
+    // The browser's viewport is now width × height CSS pixels (turned, resized, its bars shown
+    // or hidden): the window follows, and with it the canvas's fit, at the next turn.
+    static void viewportResized(Device& device, int width, int height);
     // Focuses (or blurs) the page's hidden input element, which brings up the on-screen
     // keyboard; its text comes back as the device's text-input and editing events.
     static void startTextInput();

@@ -20,6 +20,21 @@ bool openInBrowser(const std::string& address) {
     return device && device->openURL(address);
 }
 
+// The address in the system browser, not waiting for it; `failed` with why, when no browser
+// took it.
+void openInBrowserLater(const std::string& address,
+                        std::function<void(const std::string&)> failed) {
+    Device* device = Device::current();
+    if (!device) {
+        MainThreadQueue::instance().post([failed = std::move(failed)] { failed("no device"); });
+        return;
+    }
+    device->openURLInBackground(
+        address, [failed = std::move(failed)](bool opened, const std::string& why) {
+            if (!opened) failed(why.empty() ? "the system did not open the link" : why);
+        });
+}
+
 // The desktop layer: the networks' web pages in the system browser, whose session is the login.
 class BrowserSocialSdk : public SocialSdk, public std::enable_shared_from_this<BrowserSocialSdk> {
 public:
@@ -30,8 +45,13 @@ public:
     void login(const std::string&) override { later(LOGGED_IN); }
 
     void showFeedDialog(const FeedDialog& dialog) override {
-        if (!openInBrowser(feedDialogAddress(_appId, dialog)))
-            later(DIALOG_FAILED, "the browser cannot be opened");
+        std::weak_ptr<BrowserSocialSdk> weak = weak_from_this();
+        openInBrowserLater(feedDialogAddress(_appId, dialog), [weak](const std::string& why) {
+            if (auto self = weak.lock()) {
+                SocialSdkEvent event(DIALOG_UNAVAILABLE, "no browser could be started: " + why);
+                self->dispatchEvent(event);
+            }
+        });
     }
 
     void requestGraph(const std::string&) override {

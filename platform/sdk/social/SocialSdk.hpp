@@ -34,6 +34,9 @@ public:
     static inline const std::string DIALOG_CANCELLED = "SocialSdk_DialogCancelled";
     static inline const std::string DIALOG_FINISHED = "SocialSdk_DialogFinished";
     static inline const std::string LOGIN_INVALIDATED = "SocialSdk_LoginInvalidated";
+    // The dialog could not be shown at all on this device (no browser starts): message() says
+    // why. Unlike DIALOG_FAILED, the user saw nothing.
+    static inline const std::string DIALOG_UNAVAILABLE = "SocialSdk_DialogUnavailable";
 
     // The values of a feed dialog, in the dialog's order. Empty links are left out.
     struct FeedDialog {

@@ -5,6 +5,7 @@
 #include "platform/display/DisplayObjectContainer.hpp"
 #include "platform/display/Quad.hpp"
 #include "platform/display/Stage.hpp"
+#include "platform/display/ViewPortFit.hpp"
 
 using namespace pf;
 
@@ -131,4 +132,31 @@ TEST(DisplayTree, NoBorderFit) {
     EXPECT_NEAR(r.width, 1000, 1e-3);
     EXPECT_NEAR(r.height, 1000 * 1280 / 720.f, 1e-2);
     EXPECT_LT(r.y, 0);
+}
+
+TEST(DisplayTree, PortraitCanvasFitsAnySurface) {
+    using pf::ViewPortFit;
+    // The canvas follows a portrait surface's shape, but is never squarer than 3:4.
+    EXPECT_DOUBLE_EQ(ViewPortFit::canvasHeight(720, 1080, 1920, 4.0 / 3), 1280);
+    EXPECT_DOUBLE_EQ(ViewPortFit::canvasHeight(720, 1536, 2048, 4.0 / 3), 960);
+    EXPECT_DOUBLE_EQ(ViewPortFit::canvasHeight(720, 1920, 1080, 4.0 / 3), 960);
+    struct Case {
+        float canvasH, sw, sh;
+        Rect expected;
+    };
+    for (const Case c : {
+             // The surface's own shape: covered exactly, as before.
+             Case{1280, 1080, 1920, {0, 0, 1080, 1920}},
+             // Landscape and near-square: whole, centred, bars at the sides.
+             Case{960, 1920, 1080, {555, 0, 810, 1080}},
+             Case{1280, 1600, 600, {631.25f, 0, 337.5f, 600}},
+             // Narrower than the canvas: bars above and below.
+             Case{1280, 500, 1000, {0, 55.5556f, 500, 888.889f}},
+         }) {
+        const Rect r = ViewPortFit::fit({0, 0, 720, c.canvasH}, {0, 0, c.sw, c.sh});
+        EXPECT_NEAR(r.x, c.expected.x, 1e-3);
+        EXPECT_NEAR(r.y, c.expected.y, 1e-3);
+        EXPECT_NEAR(r.width, c.expected.width, 1e-3);
+        EXPECT_NEAR(r.height, c.expected.height, 1e-3);
+    }
 }

@@ -35,9 +35,8 @@ ScreenManager::~ScreenManager() {
 void ScreenManager::applyResize(int w, int h) {
     auto* engine = pf::DisplayEngine::current();
     if (!engine) return;
-    const auto& stage = engine->stage();
-    engine->setViewPort(pf::fitNoBorder({0, 0, stage->stageWidth(), stage->stageHeight()},
-                                        {0, 0, static_cast<float>(w), static_cast<float>(h)}));
+    // Covers the surface when it has the canvas's shape; any other shape gets the canvas whole.
+    engine->fitViewPort(w, h);
     if (_currentScreen) _currentScreen->resize(w, h);
 }
 

@@ -10,8 +10,10 @@
 #include "app/modules/screenmanager/transitions/ScreenTransition.hpp"
 #include "app/screens/popups/alert/model/PopupAlertDataVO.hpp"
 #include "app/screens/testscreen/view/TestScreenVC.hpp"
+#include "app/services/core/APIManager.hpp"
 #include "app/services/core/ad/AdLocations.hpp"
 #include "app/services/core/ad/AdManager.hpp"
+#include "app/services/social/Facebook.hpp"
 
 TestScreenMed::TestScreenMed(std::string screen) : _screen(std::move(screen)) {}
 
@@ -31,6 +33,9 @@ void TestScreenMed::onRegister() {
     addViewListener(events.facebookNotSupported, [this](pf::Event&) {
         showAlert(LanguageManager::data().facebookNotSupported);
     });
+    _shareSub = APIManager::dispatcher.addEventListener(
+        Facebook::SHARE_NOT_SUPPORTED,
+        [this](pf::Event&) { showAlert(LanguageManager::data().facebookNotSupported); });
     addViewListener(events.willShowResult, [this](pf::Event&) { startAdvertPause(); });
     addInputListeners();
     // Built once its pictures can be drawn: a screen asked for before they are decoded waits

@@ -35,4 +35,6 @@ private:
     // Its listeners on the hub's shared dispatcher go with this mediator.
     AdvertPause _advertPause;
     pf::Subscription _picturesReady;
+    // A share that the device could not show after all.
+    pf::Subscription _shareSub;
 };

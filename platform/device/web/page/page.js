@@ -73,6 +73,7 @@
     started: function () {
       running = true;
       keepAwake();
+      followViewport();  // turned while loading
     },
     ended: function () {
       running = false;
@@ -209,6 +210,20 @@
       removeRunDependency("data-folder");
     });
   }
+  // The canvas follows the viewport at once: a turn of the phone, the browser's bars showing
+  // or hiding, a split screen, a resized window. The app keeps its portrait canvas and fits it
+  // whole into whatever shape comes.
+  function followViewport() {
+    if (!running) return;
+    var w = Math.max(16, Math.round(window.innerWidth)), h = Math.max(16, Math.round(window.innerHeight));
+    Module._pf_web_resize(w, h);
+    // SDL sizes the canvas's pixels; its size on the page is set here, as at the start.
+    canvas.style.width = w + "px";
+    canvas.style.height = h + "px";
+  }
+  window.addEventListener("resize", followViewport);
+  window.addEventListener("orientationchange", followViewport);
+  if (window.visualViewport) window.visualViewport.addEventListener("resize", followViewport);
 
   window.Module = {
     canvas: canvas,
