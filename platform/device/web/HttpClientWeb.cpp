@@ -9,6 +9,7 @@
 
 #include "platform/device/HttpClient.hpp"
 #include "platform/device/Log.hpp"
+#include "platform/device/PlaceholderHost.hpp"
 
 namespace pf {
 
@@ -150,6 +151,18 @@ void HttpClient::start(const std::string& method, const std::string& url, std::s
         if (callback) callback(std::move(result));
     };
     _core->submitted = true;
+
+    // A placeholder address (a build without its real hosts) is not asked: it fails at once,
+    // without a request that the browser would report as a network error.
+    if (PlaceholderHost::in(url)) {
+        HttpResult r;
+        r.error = "a placeholder host, not asked";
+        auto deliver = std::move(t->deliver);
+        t->poster.post([deliver = std::move(deliver), r]() mutable { deliver(std::move(r)); },
+                       std::move(t->token));
+        delete t;
+        return;
+    }
 
     emscripten_fetch_attr_t attr;
     emscripten_fetch_attr_init(&attr);
