@@ -255,12 +255,26 @@ for (const [label, viewport] of [["phone", PHONE], ["tablet", TABLET]]) {
   test(`${label}: loads with "Loading...", then the menu with its banner, filling the viewport`,
     async ({ context, url }) => {
       const page = await newPage(context, viewport);
+      await page.evaluateOnNewDocument(() => {
+        window.largestPaints = [];
+        new PerformanceObserver((list) => {
+          for (const e of list.getEntries()) window.largestPaints.push(e.element && e.element.id);
+        }).observe({ type: "largest-contentful-paint", buffered: true });
+      });
       await page.goto(url, { waitUntil: "domcontentloaded" });
       // The app's own loading text, before the pictures are in.
       await until(async () => "no Loading... before the menu; showing: " + JSON.stringify(await texts(page)),
         async () => (await state(page)).frames > 0 && (await texts(page)).includes("Loading..."), LOAD, 20);
       check(!page.log.some((l) => l.includes("entered to mainmenu")), "the menu came before Loading... showed");
       await shot(page, `${label}-01-loading.png`);
+      // The still of the menu was the page's first large paint, and made way for the canvas.
+      const poster = await page.evaluate(() => {
+        const img = document.getElementById("poster");
+        return { lcp: window.largestPaints, natural: img.naturalWidth, display: getComputedStyle(img).display };
+      });
+      check(poster.lcp.includes("poster") && poster.natural > 0,
+        "the poster was not the largest paint: " + JSON.stringify(poster));
+      check(poster.display === "none", "the poster stays over the drawn canvas");
       await menuUp(page);
       await waitText(page, "Pick your test");
       await waitText(page, "TEST AD · AdMob banner");
@@ -570,9 +584,11 @@ test("a browser without WebGL gets a clear message, not a blank page", async ({ 
   const page = await bare.newPage();
   await page.emulate({ viewport: PHONE, userAgent: await bare.userAgent() });
   await page.goto(url, { waitUntil: "load" });
-  const text = await page.evaluate(() => document.body.innerText.trim());
+  const text = await until(async () => "no message without WebGL: " +
+    JSON.stringify(await page.evaluate(() => document.body.innerText.trim())),
+    () => page.evaluate(() => document.getElementById("message").innerText.trim()));
   await shot(page, "phone-10-no-webgl.png");
-  check(/WebGL/.test(text), "no message without WebGL: " + JSON.stringify(text));
+  check(/WebGL/.test(text), "no word of WebGL without it: " + JSON.stringify(text));
 });
 
 // The files of the data folder as the browser keeps them (IndexedDB), by name.
@@ -626,6 +642,117 @@ test("phone: rate counts and the analytics client id survive a reload; a second 
     });
     await shot(again, "phone-09-offline-reload.png");
     check(idFile && first[idFile] === second[idFile], "the client id changed: " + idFile);
+  });
+
+test("phone: five reloads in a row each reach the menu, and Back then still leaves the app",
+  async ({ context, url }) => {
+    const page = watch(await context.newPage());
+    await page.goto(url + "icon-192.png");  // a page before the app
+    await openApp(context, url, PHONE, page);
+    for (let i = 1; i <= 5; ++i) {
+      // Every other time the user has touched the app first (Back armed, a history entry of
+      // ours that the reload keeps); the reload comes as soon as the menu shows.
+      if (i % 2) {
+        await page.touchscreen.tap(200, 500);
+        await page.waitForFunction(() => history.state && history.state.cupidore, { timeout: STEP });
+      }
+      const from = page.log.length;
+      await page.reload({ waitUntil: "domcontentloaded" });
+      await until(`reload ${i} left the app for ${page.url()}`, async () => {
+        check(page.url() === url, `reload ${i} left the app for ${page.url()}`);
+        return page.log.slice(from).some((l) => l.includes("entered to mainmenu"));
+      }, LOAD);
+      await menuUp(page, from);
+    }
+    await shot(page, "phone-11-after-reloads.png");
+    await page.touchscreen.tap(200, 500);
+    await turns(page);
+    await page.evaluate(() => history.back());
+    await page.waitForFunction(() => location.pathname.endsWith("icon-192.png"), { timeout: STEP })
+      .catch(() => { throw new Failure("Back after the reloads did not leave the app: " + page.url()); });
+  });
+
+test("phone: a reload while offline reaches the menu", async ({ context, url, stopServer }) => {
+  if (!fs.existsSync(path.join(site, "sw.js")))
+    return "skipped: this build has no service worker, which a reload offline needs";
+  const page = await openApp(context, url, PHONE);
+  await page.waitForFunction(() => !!navigator.serviceWorker.controller, { timeout: STEP, polling: 200 })
+    .catch(() => { throw new Failure("no service worker controls the page"); });
+  await stopServer();
+  const from = page.log.length;
+  await page.reload({ waitUntil: "domcontentloaded" });
+  await menuUp(page, from);
+  await waitText(page, "Pick your test");
+  await shot(page, "phone-12-offline-reload.png");
+});
+
+// A file the server lacks, or one cut short: the user reads why and can try again, and the
+// retry works once the file is back.
+const program = (f) => fs.readFileSync(path.join(site, f));
+for (const [what, file, broken] of [
+  ["the data file missing", "cupidore.data", null],
+  ["a truncated wasm", "cupidore.wasm", () => program("cupidore.wasm").subarray(0, 100000)],
+  ["a truncated data file", "cupidore.data", () => program("cupidore.data").subarray(0, 400000)],
+  ["the program missing", "cupidore.js", null],
+]) {
+  test(`phone: with ${what} the page says so and offers a retry that works`, async ({ context, serveSite }) => {
+    const dir = variantSite({ [file]: broken && broken() });
+    const url = await serveSite(dir);
+    try {
+      const page = await newPage(context, PHONE);
+      await page.goto(url, { waitUntil: "domcontentloaded" });
+      const shown = () => page.evaluate(() => {
+        const m = document.getElementById("message"), b = document.getElementById("retry");
+        return { message: getComputedStyle(m).display !== "none" ? m.innerText : "",
+          retry: getComputedStyle(b).display !== "none" };
+      });
+      const told = await until(async () => "no message for the user: " + JSON.stringify(await shown()) +
+        lastLines(page), async () => {
+        const m = await shown();
+        return m.message && m.retry && m;
+      }, LOAD);
+      check(/could not be loaded/.test(told.message), "the message is not for users: " + told.message);
+      await shot(page, `phone-13-${file}-${broken ? "truncated" : "missing"}.png`);
+      // The file is back: the button loads the page again, and the app starts.
+      for (const f of [file, file + ".br"]) fs.rmSync(path.join(dir, f), { force: true });
+      for (const f of [file, file + ".br"])
+        if (fs.existsSync(path.join(site, f))) fs.symlinkSync(path.join(site, f), path.join(dir, f));
+      const from = page.log.length;
+      await page.tap("#retry");
+      await menuUp(page, from);
+    } finally {
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
+  });
+}
+
+// Lighthouse (mobile, its own throttling) on the served build, in Debian's Chromium. Its
+// performance goal counts only with CUPIDORE_LIGHTHOUSE_PERF=1: until the first load is
+// lighter, the score is printed and not held against the build.
+test("Lighthouse: accessibility, best practices and SEO (and performance) reach their goals",
+  async ({ url, defer }) => {
+    const { default: lighthouse } = await import("lighthouse");
+    const chrome = await launch();
+    defer(() => chrome.close());
+    const port = Number(new URL(chrome.wsEndpoint()).port);
+    const goals = { performance: 0.9, accessibility: 0.95, "best-practices": 1, seo: 1 };
+    const gated = process.env.CUPIDORE_LIGHTHOUSE_PERF === "1" ? Object.keys(goals)
+      : Object.keys(goals).filter((c) => c !== "performance");
+    const run = await lighthouse(url, { port, output: "json", logLevel: "error",
+      onlyCategories: Object.keys(goals) });
+    fs.writeFileSync(path.join(outDir, "lighthouse.json"), run.report);
+    const lhr = run.lhr;
+    const scores = Object.fromEntries(Object.keys(goals).map((c) => [c, lhr.categories[c]?.score]));
+    console.log("      Lighthouse " + lhr.lighthouseVersion + ": " + Object.entries(scores)
+      .map(([c, v]) => `${c} ${v === null || v === undefined ? "none" : Math.round(v * 100)}`).join(", ") +
+      (gated.includes("performance") ? "" : " (performance not gated)"));
+    const failing = (c) => lhr.categories[c].auditRefs.map((r) => lhr.audits[r.id])
+      .filter((a) => a.score !== null && a.score < 1 && a.scoreDisplayMode !== "informative" &&
+        a.scoreDisplayMode !== "manual" && a.scoreDisplayMode !== "notApplicable")
+      .map((a) => `${a.id} (${a.displayValue || a.score})`);
+    const below = gated.filter((c) => !(scores[c] >= goals[c]));
+    check(below.length === 0, below.map((c) => `${c} ${scores[c]} < ${goals[c]}: ` +
+      failing(c).join(", ")).join("; "));
   });
 
 // ---- figures (bench/web) -------------------------------------------------------------------------
@@ -749,13 +876,14 @@ try {
       defer(server.stop);
       const context = await browser.createBrowserContext();
       defer(() => context.close());
-      await t.fn({ browser, context, url: server.url, stopServer: server.stop, defer,
+      const skipped = await t.fn({ browser, context, url: server.url, stopServer: server.stop, defer,
         serveSite: async (dir) => {
           const s = await serve(dir);
           defer(s.stop);
           return s.url;
         } });
-      console.log(`ok    ${t.name} (${((Date.now() - start) / 1000).toFixed(1)} s)`);
+      console.log(`${skipped ? "skip" : "ok  "}  ${t.name} (${((Date.now() - start) / 1000).toFixed(1)} s)` +
+        (skipped ? `\n      ${skipped}` : ""));
     } catch (e) {
       failed++;
       console.log(`FAIL  ${t.name}\n      ${e instanceof Failure ? e.message : e.stack}`);

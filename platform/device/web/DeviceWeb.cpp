@@ -39,6 +39,12 @@ void frame() {
     if (!g_device || !g_client) return;
     ++g_turns;
     g_device->runFrame(*g_client);
+    // The page shows a still of the menu until the canvas has drawn.
+    static bool drawn = false;
+    if (!drawn && g_device->framesPresented() > 0) {
+        drawn = true;
+        pf_page_call("drawn", 0);
+    }
     if (g_device->exitRequested()) {
         emscripten_cancel_main_loop();
         pf_page_call("ended", g_device->exitCode());
@@ -110,6 +116,10 @@ void Device::run(FrameClient& client) {
     g_device = this;
     g_client = &client;
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
+    // SDL takes the page's unloading (a reload too) for the app's end, and the app would then
+    // go back in the history as Back does, leaving the page instead of reloading it. Leaving
+    // is not ending: the page sends what waits on pagehide.
+    emscripten_set_beforeunload_callback(nullptr, nullptr);
     pf_page_call("started", 0);
     // Never returns: the browser calls frame() before each repaint. The app's objects stay
     // alive on main's stack, which is never unwound.
