@@ -34,8 +34,15 @@ void log(const std::string& line) {
     auto& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
     if (s.echo) {
-        std::fwrite(line.data(), 1, line.size(), stderr);
-        std::fputc('\n', stderr);
+#ifdef __EMSCRIPTEN__
+        // In a browser stdout is the console's info level; its error level (stderr) is kept
+        // for real errors, and this log is a developer's trace.
+        std::FILE* echoTo = stdout;
+#else
+        std::FILE* echoTo = stderr;
+#endif
+        std::fwrite(line.data(), 1, line.size(), echoTo);
+        std::fputc('\n', echoTo);
     }
     if (s.file) {
         *s.file << line << '\n';

@@ -3,7 +3,12 @@
 // viewport. Screenshots go to out/web/. The desktop program (build/release) gives the
 // positions to tap and the percentages to expect, from its own dumps at the same size.
 //
-//   node tests/web/run.mjs [--figures]     (scripts/web must have built build/web)
+// Every test has a server of its own (a fresh origin: no service worker, cache or storage of
+// another test) and a browser context of its own, both closed when it ends, passed or not. A
+// test waits for what it checks: the app's log, what the page shows (the display tree), and the
+// device's state (turns of the loop, frames, foreground, pending work); never for a fixed time.
+//
+//   node tests/web/run.mjs [--only TEXT] [--figures]     (scripts/web must have built build/web)
 import { spawn, spawnSync } from "node:child_process";
 import fs from "node:fs";
 import http from "node:http";
@@ -24,63 +29,128 @@ fs.mkdirSync(outDir, { recursive: true });
 const PHONE = { width: 412, height: 915, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true };
 const TABLET = { width: 768, height: 1024, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+// How long a condition may take before the test fails: the first load (compiling the wasm)
+// and a step of the app on a slow machine. Bounds for failing, never pauses.
+const LOAD = 180000;
+const STEP = 60000;
+
 class Failure extends Error {}
 function check(cond, what) {
   if (!cond) throw new Failure(what);
 }
 
-// ---- the server and the browser -------------------------------------------------------------
-
-async function serve() {
-  const server = spawn("python3", [path.join(root, "platform/device/web/page/serve.py"), site, "0"],
-    { stdio: ["ignore", "pipe", "inherit"] });
-  const url = await new Promise((resolve, reject) => {
-    server.stdout.once("data", (d) => resolve(d.toString().trim()));
-    server.once("exit", (code) => reject(new Error(`the server stopped (${code})`)));
-  });
-  return { server, url };
+// Polls `fn` until it gives a truthy value, which it returns; fails with `what` (a text, or a
+// function giving one) after `timeout` ms.
+async function until(what, fn, timeout = STEP, every = 50) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const v = await fn();
+    if (v) return v;
+    if (Date.now() > end)
+      throw new Failure(`${typeof what === "function" ? await what() : what} (waited ${timeout} ms)`);
+    await new Promise((r) => setTimeout(r, every));
+  }
 }
 
-async function launch() {
+// ---- the server and the browser -------------------------------------------------------------
+
+// Serves `dir` on a free loopback port; every request's path is kept in `requests`.
+async function serve(dir = site) {
+  const server = spawn("python3", [path.join(root, "platform/device/web/page/serve.py"), dir, "0"],
+    { stdio: ["ignore", "pipe", "inherit"], env: { ...process.env, CUPIDORE_SERVE_LOG: "" } });
+  const url = await new Promise((resolve, reject) => {
+    server.stdout.once("data", (d) => resolve(d.toString().trim().split("\n")[0]));
+    server.once("exit", (code) => reject(new Error(`the server stopped (${code})`)));
+  });
+  const stop = () => new Promise((resolve) => {
+    if (server.exitCode !== null || server.signalCode !== null) return resolve();
+    server.once("exit", resolve);
+    server.kill();
+  });
+  return { url, stop };
+}
+
+// A copy of the site (links to its files) with some files changed: `changes` maps a file name
+// to its new content, or to null for a file that is missing.
+function variantSite(changes) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "cupidore-site-"));
+  for (const name of fs.readdirSync(site)) fs.symlinkSync(path.join(site, name), path.join(dir, name));
+  for (const [name, content] of Object.entries(changes)) {
+    for (const f of [name, name + ".br"]) fs.rmSync(path.join(dir, f), { force: true });
+    if (content !== null) fs.writeFileSync(path.join(dir, name), content);
+  }
+  return dir;
+}
+
+async function launch(args = []) {
   return puppeteer.launch({
     executablePath: chromium,
     headless: true,
+    protocolTimeout: LOAD,
     args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
-      "--disable-gpu-sandbox", "--no-first-run", "--disable-background-networking"],
+      "--disable-gpu-sandbox", "--no-first-run", "--disable-background-networking", ...args],
   });
 }
 
 // ---- the page ---------------------------------------------------------------------------------
 
-// Opens the app in a fresh page (or `page`), collecting its log; resolves once the main menu
-// is up. Returns timings in ms from navigation start.
-async function openApp(context, url, viewport, page) {
-  page = page || (await context.newPage());
+// A fresh page of `context` at `viewport`, keeping the page's console in page.log.
+async function newPage(context, viewport) {
+  const page = await context.newPage();
   await page.emulate({ viewport, userAgent: await context.browser().userAgent() });
-  const log = [];
-  page.on("console", (m) => log.push(m.text()));
-  page.on("pageerror", (e) => log.push("pageerror: " + e.message));
-  page.log = log;
-  await page.goto(url, { waitUntil: "domcontentloaded" });
-  await waitLog(page, "entered to mainmenu", 60000);
+  watch(page);
+  return page;
+}
+function watch(page) {
+  if (page.log) return page;
+  page.log = [];
+  page.on("console", (m) => page.log.push(m.text()));
+  page.on("pageerror", (e) => page.log.push("pageerror: " + e.message));
   return page;
 }
 
-async function waitLog(page, text, timeout = 20000) {
-  const end = Date.now() + timeout;
-  while (Date.now() < end) {
-    if (page.log.some((l) => l.includes(text))) return;
-    await sleep(50);
-  }
-  throw new Failure(`no log line "${text}" within ${timeout} ms; last lines:\n  ` +
-    page.log.slice(-8).join("\n  "));
+// Opens the app (in `page`, else a fresh page) and resolves once the main menu is up and at
+// rest, ready for a touch.
+async function openApp(context, url, viewport, page) {
+  page = page ? watch(page) : await newPage(context, viewport);
+  if (page.viewport()?.width !== viewport.width)
+    await page.emulate({ viewport, userAgent: await context.browser().userAgent() });
+  await page.goto(url, { waitUntil: "domcontentloaded" });
+  await menuUp(page);
+  return page;
+}
+async function menuUp(page, from = 0) {
+  await waitLog(page, "entered to mainmenu", LOAD, from);
+  await ready(page, "nameBtn");
+}
+
+const lastLines = (page) => "; last lines:\n  " + page.log.slice(-8).join("\n  ");
+// Resolves once a log line from index `from` on contains `text`.
+async function waitLog(page, text, timeout = STEP, from = 0) {
+  await until(() => `no log line "${text}"` + lastLines(page),
+    () => page.log.slice(from).some((l) => l.includes(text)), timeout);
 }
 
 // The display tree, in the desktop driver's dump format.
 async function dump(page) {
   const text = await page.evaluate(() => UTF8ToString(Module._pf_web_dump()));
   return text.split("\n").filter(Boolean).map((l) => JSON.parse(l));
+}
+// The device's state: turns of the loop, frames drawn, active, settled (no work under way).
+async function state(page) {
+  return page.evaluate(() => {
+    try {
+      return JSON.parse(UTF8ToString(Module._pf_web_state()));
+    } catch (e) {
+      return { turns: 0, frames: 0 };  // the program is not running yet
+    }
+  });
+}
+// Resolves once the loop has run `n` more turns: what was given to the page before it (a
+// touch, a key) has been taken by the app.
+async function turns(page, n = 2) {
+  const at = (await state(page)).turns;
+  await until(`the app's loop did not turn ${n} times`, async () => (await state(page)).turns >= at + n);
 }
 
 const visible = (o) => o.visible && o.alpha > 0.01;
@@ -90,22 +160,65 @@ async function findNamed(page, name) {
 async function texts(page) {
   return (await dump(page)).filter((o) => visible(o) && o.text).map((o) => o.text);
 }
-async function waitText(page, text, timeout = 15000) {
-  const end = Date.now() + timeout;
-  while (Date.now() < end) {
-    if ((await texts(page)).includes(text)) return;
-    await sleep(100);
-  }
-  throw new Failure(`no visible text "${text}" within ${timeout} ms; showing: ` +
-    JSON.stringify(await texts(page)));
+async function waitText(page, text, timeout = STEP) {
+  await until(async () => `no visible text "${text}"; showing: ` + JSON.stringify(await texts(page)),
+    async () => (await texts(page)).includes(text), timeout);
 }
 
-// A real touch at the centre of the named object (canvas units to CSS pixels).
+// The named object once it can take a touch: shown whole, not under a screen transition, and
+// at the same place in two looks at the tree in a row (no tween is moving it).
+async function ready(page, name, timeout = STEP) {
+  let prev = null;
+  return until(`${name} never came to rest, shown and uncovered` + lastLines(page), async () => {
+    const d = await dump(page);
+    const o = d.filter((x) => x.name === name && x.visible).pop();
+    const covered = d.some((x) => x.name === "circleTransition" && x.visible);
+    // Its screen faded in whole (hit areas are themselves transparent).
+    const parent = o && d.find((x) => x.path === o.path.slice(0, o.path.lastIndexOf("/")));
+    const key = o && !covered && (!parent || parent.alpha > 0.99) ? [o.x, o.y, o.w, o.h].join() : null;
+    const still = key !== null && key === prev;
+    prev = key;
+    return still && o;
+  }, timeout, 100);
+}
+
+// A real touch at the centre of the named object (canvas units to CSS pixels), once it can
+// take it; resolves when the app has taken it.
 async function tap(page, name) {
-  const o = await findNamed(page, name);
-  check(o, `nothing named ${name} is visible`);
+  const o = await ready(page, name);
   const scale = await page.evaluate(() => window.innerWidth / 720);
   await page.touchscreen.tap((o.x + o.w / 2) * scale, (o.y + o.h / 2) * scale);
+  await turns(page);
+}
+
+// Typed text, once the page's input has the focus (the on-screen keyboard's), and shown.
+async function typeInto(page, field, text) {
+  await tap(page, field);
+  await page.waitForFunction(() => document.activeElement && document.activeElement.id === "text-input",
+    { timeout: STEP }).catch(() => {
+    throw new Failure(`a tap on ${field} does not focus the page's input (no on-screen keyboard)`);
+  });
+  await page.keyboard.type(text, { delay: 30 });
+  await waitText(page, text);
+}
+
+// Presses Test and resolves at the result, closing the interstitial if one comes (every
+// second request as shipped). Returns whether one came.
+async function runTest(page, onAdvert, every = 200) {
+  await tap(page, "_testBtn");
+  await waitText(page, "Analysing");
+  let closedAd = false;
+  await until(async () => "no result; showing: " + JSON.stringify(await texts(page)), async () => {
+    const d = await dump(page);
+    if (d.some((o) => visible(o) && o.text === "Again")) return true;
+    if (!closedAd && d.some((o) => o.name === "testAdClose" && o.visible)) {
+      if (onAdvert) await onAdvert();
+      await tap(page, "testAdClose");
+      closedAd = true;
+    }
+    return false;
+  }, STEP, every);
+  return closedAd;
 }
 
 async function shot(page, name) {
@@ -140,23 +253,32 @@ const test = (name, fn) => tests.push({ name, fn });
 
 for (const [label, viewport] of [["phone", PHONE], ["tablet", TABLET]]) {
   test(`${label}: loads with "Loading...", then the menu with its banner, filling the viewport`,
-    async ({ browser, url }) => {
-      const context = await browser.createBrowserContext();
-      const page = await context.newPage();
-      await page.emulate({ viewport, userAgent: await browser.userAgent() });
-      page.log = [];
-      page.on("console", (m) => page.log.push(m.text()));
+    async ({ context, url }) => {
+      const page = await newPage(context, viewport);
+      await page.evaluateOnNewDocument(() => {
+        window.largestPaints = [];
+        new PerformanceObserver((list) => {
+          for (const e of list.getEntries()) window.largestPaints.push(e.element && e.element.id);
+        }).observe({ type: "largest-contentful-paint", buffered: true });
+      });
       await page.goto(url, { waitUntil: "domcontentloaded" });
       // The app's own loading text, before the pictures are in.
-      await waitLog(page, "LANGUAGE MODEL BOOTSTRAP", 60000);
-      const early = await texts(page);
+      await until(async () => "no Loading... before the menu; showing: " + JSON.stringify(await texts(page)),
+        async () => (await state(page)).frames > 0 && (await texts(page)).includes("Loading..."), LOAD, 20);
+      check(!page.log.some((l) => l.includes("entered to mainmenu")), "the menu came before Loading... showed");
       await shot(page, `${label}-01-loading.png`);
-      await waitLog(page, "entered to mainmenu", 60000);
-      check(early.includes("Loading..."), "no Loading... before the menu: " + JSON.stringify(early));
+      // The still of the menu was the page's first large paint, and made way for the canvas.
+      const poster = await page.evaluate(() => {
+        const img = document.getElementById("poster");
+        return { lcp: window.largestPaints, natural: img.naturalWidth, display: getComputedStyle(img).display };
+      });
+      check(poster.lcp.includes("poster") && poster.natural > 0,
+        "the poster was not the largest paint: " + JSON.stringify(poster));
+      check(poster.display === "none", "the poster stays over the drawn canvas");
+      await menuUp(page);
       await waitText(page, "Pick your test");
       await waitText(page, "TEST AD · AdMob banner");
       check(!(await texts(page)).includes("Loading..."), "Loading... stays over the menu");
-      await sleep(300);
       await shot(page, `${label}-02-menu.png`);
       const geo = await page.evaluate(() => {
         const c = document.getElementById("canvas"), r = c.getBoundingClientRect();
@@ -171,45 +293,22 @@ for (const [label, viewport] of [["phone", PHONE], ["tablet", TABLET]]) {
         "the canvas is not at the device's pixel ratio: " + JSON.stringify(geo));
       check(geo.sw <= geo.iw && geo.sh <= geo.ih, "the page scrolls: " + JSON.stringify(geo));
       check(geo.text === "", "the page shows more than the app: " + geo.text);
-      await context.close();
     });
 
   test(`${label}: the name test by touch and typed text gives the desktop's percentage`,
-    async ({ browser, url }) => {
-      const context = await browser.createBrowserContext();
+    async ({ context, url }) => {
       const page = await openApp(context, url, viewport);
       const fontRequests = [];
       page.on("request", (r) => { if (r.url().includes("/fonts/")) fontRequests.push(r.url()); });
       const [yours, theirs] = label === "phone" ? ["abc", "abd"] : ["Zoë", "Ωμέγα"];
       await tap(page, "nameBtn");
       await waitText(page, "Your name");
-      await sleep(1200);
-      await tap(page, "_yourNameArea");
-      await sleep(200);
-      check(await page.evaluate(() => document.activeElement.id === "text-input"),
-        "a tap on the name field does not focus the page's input (no on-screen keyboard)");
-      await page.keyboard.type(yours, { delay: 30 });
-      await tap(page, "_theirNameArea");
-      await sleep(200);
-      await page.keyboard.type(theirs, { delay: 30 });
-      await sleep(300);
+      await typeInto(page, "_yourNameArea", yours);
+      await typeInto(page, "_theirNameArea", theirs);
       const typed = await texts(page);
       check(typed.includes(yours) && typed.includes(theirs), "typed names not shown: " + JSON.stringify(typed));
       await shot(page, `${label}-03-names.png`);
-      await tap(page, "_testBtn");
-      await waitText(page, "Analysing", 5000);
-      // The interstitial (every second request as shipped) holds the result until closed.
-      const end = Date.now() + 20000;
-      let closedAd = false;
-      while (Date.now() < end && !(await texts(page)).includes("Again")) {
-        if (!closedAd && (await findNamed(page, "testAdClose"))) {
-          await shot(page, `${label}-04-interstitial.png`);
-          await tap(page, "testAdClose");
-          closedAd = true;
-        }
-        await sleep(200);
-      }
-      await waitText(page, "Again", 1000);
+      await runTest(page, () => shot(page, `${label}-04-interstitial.png`));
       const d = await dump(page);
       const perc = d.find((o) => o.name === "_percTf" && o.visible);
       const comment = d.find((o) => o.name === "_commentTf" && o.visible);
@@ -222,80 +321,71 @@ for (const [label, viewport] of [["phone", PHONE], ["tablet", TABLET]]) {
       } else {
         check(fontRequests.length === 0, "fonts fetched for plain Latin names: " + fontRequests);
       }
-      await context.close();
     });
 }
 
 test("phone: a palm test with two pictures through the file input, and a bad picture refused",
-  async ({ browser, url }) => {
-    const context = await browser.createBrowserContext();
+  async ({ context, url }) => {
     const page = await openApp(context, url, PHONE);
     await tap(page, "palmBtn");
     await waitText(page, "Your photo");
-    await sleep(1200);
     const pick = async (slot, file) => {
       await tap(page, slot);
       await waitText(page, "Gallery");
-      const [chooser] = await Promise.all([page.waitForFileChooser({ timeout: 5000 }),
+      const [chooser] = await Promise.all([page.waitForFileChooser({ timeout: STEP }),
         tap(page, "galleryBtn")]);
       await chooser.accept([path.join(pictures, file)]);
     };
     const slotPictures = async () => (await dump(page)).filter((o) => visible(o) &&
       o.type === "Image" && !o.picture && o.path.includes("Palm"));
+    const settled = () => until("the app never settled", async () => (await state(page)).settled);
     // An undecodable file is refused and the slot stays empty.
     await pick("_leftPalmNode", "not-a-picture.jpg");
-    await sleep(1500);
+    await waitLog(page, "PictureIntake: cannot use");
+    await settled();
     check((await slotPictures()).length === 0, "an undecodable file filled a slot");
     check(!page.log.some((l) => l.startsWith("pageerror")), "the page failed: " + page.log);
     // A dismissed picker is a cancel.
     await tap(page, "_leftPalmNode");
     await waitText(page, "Gallery");
-    const [chooser] = await Promise.all([page.waitForFileChooser({ timeout: 5000 }),
+    const [chooser] = await Promise.all([page.waitForFileChooser({ timeout: STEP }),
       tap(page, "galleryBtn")]);
     await chooser.cancel();
-    await waitLog(page, "Gallery: the pick was cancelled", 5000);
+    await waitLog(page, "Gallery: the pick was cancelled");
     // Two pictures, one turned by its EXIF orientation.
     await pick("_leftPalmNode", "orientation-6.jpg");
-    await sleep(1500);
+    await until("the first picture is not in its slot", async () => (await slotPictures()).length >= 1);
     await pick("_rightPalmNode", "orientation-1.jpg");
-    await sleep(2000);
-    const inSlots = await slotPictures();
+    await until(async () => "the pictures are not in their slots: " + (await slotPictures()).length,
+      async () => (await slotPictures()).length >= 2);
     await shot(page, "phone-06-palm-pictures.png");
-    check(inSlots.length >= 2, "the pictures are not in their slots: " + inSlots.length);
-    await tap(page, "_testBtn");
-    const end = Date.now() + 25000;
-    while (Date.now() < end && !(await texts(page)).includes("Again")) {
-      if (await findNamed(page, "testAdClose")) await tap(page, "testAdClose");
-      await sleep(250);
-    }
-    await waitText(page, "Again", 1000);
+    await runTest(page);
     await shot(page, "phone-07-palm-result.png");
-    await context.close();
   });
 
-test("phone: hiding the page pauses the app, showing it resumes", async ({ browser, url }) => {
-  const context = await browser.createBrowserContext();
+test("phone: hiding the page pauses the app, showing it resumes", async ({ context, url }) => {
   const page = await openApp(context, url, PHONE);
   const cdp = await page.createCDPSession();
-  const frames = () => page.evaluate(() => Module._pf_web_frames());
-  await sleep(2500);  // the background keeps changing colour: frames are drawn
-  const before = await frames();
-  await sleep(1000);
-  check((await frames()) > before, "no frames drawn while shown");
+  // The background keeps changing colour: frames are drawn while shown.
+  const shown = await state(page);
+  await until("no frames drawn while shown", async () => (await state(page)).frames > shown.frames);
   await cdp.send("Emulation.setFocusEmulationEnabled", { enabled: false });
   const other = await context.newPage();
   await other.bringToFront();
-  await sleep(300);
-  const hidden = await page.evaluate(() => document.visibilityState);
-  check(hidden === "hidden", "the page did not become hidden: " + hidden);
-  const atHide = await frames();
-  await sleep(1500);
-  const whileHidden = (await frames()) - atHide;
-  check(whileHidden === 0, `${whileHidden} frames drawn while hidden`);
+  await page.waitForFunction(() => document.visibilityState === "hidden", { timeout: STEP });
+  await until("the app stays in the foreground while hidden", async () => !(await state(page)).active);
+  const atHide = await state(page);
+  // Hidden for a second of the page's own clock: the app draws nothing and runs no logic.
+  const t = await page.evaluate(() => performance.now());
+  await until("the page's clock stood still", async () =>
+    (await page.evaluate(() => performance.now())) > t + 1000);
+  const whileHidden = await state(page);
+  check(whileHidden.frames === atHide.frames, `${whileHidden.frames - atHide.frames} frames drawn while hidden`);
+  check(!whileHidden.active, "the app came back to the foreground while hidden");
   await page.bringToFront();
-  await sleep(1500);
-  check((await frames()) > atHide, "no frames drawn after showing the page again");
-  await context.close();
+  await until("the app did not come back to the foreground", async () => (await state(page)).active);
+  await until("no frames drawn after showing the page again",
+    async () => (await state(page)).frames > atHide.frames);
 });
 
 // Pixels of a screenshot of the named object that stand out from its most common colour, and
@@ -332,9 +422,8 @@ async function ink(page, name) {
 const changed = (a, b) => a.pixels.filter((v, i) => Math.abs(v - b.pixels[i]) > 48).length;
 
 test("phone: a name in CJK fetches its font while the page goes on drawing, then shows it",
-  async ({ browser, url }) => {
-    const context = await browser.createBrowserContext();
-    const page = await context.newPage();
+  async ({ context, url }) => {
+    const page = await newPage(context, PHONE);
     // The font's answer is held back, so the time it is on its way can be watched.
     await page.setBypassServiceWorker(true);
     await page.setRequestInterception(true);
@@ -347,32 +436,27 @@ test("phone: a name in CJK fetches its font while the page goes on drawing, then
     await openApp(context, url, PHONE, page);
     await tap(page, "nameBtn");
     await waitText(page, "Your name");
-    await sleep(1200);
-    await tap(page, "_yourNameArea");
-    await sleep(200);
-    await page.keyboard.type("王小明", { delay: 30 });
-    const end = Date.now() + 5000;
-    while (!held && Date.now() < end) await sleep(20);
-    check(held, "typing a CJK name fetched no CJK font");
-    const frames = () => page.evaluate(() => Module._pf_web_frames());
-    const atStart = await frames();
-    await sleep(2000);
-    const during = (await frames()) - atStart;
-    check(during > 10, `only ${during} frames drawn in the 2 s the font was on its way`);
-    check((await texts(page)).includes("王小明"), "the typed name is not the field's text");
+    await typeInto(page, "_yourNameArea", "王小明");
+    await until("typing a CJK name fetched no CJK font", () => held);
+    // The app goes on: its loop turns and the background keeps being drawn while the font waits.
+    const atStart = await state(page);
+    await until("the app stopped drawing while the font was on its way", async () => {
+      const s = await state(page);
+      return s.turns > atStart.turns + 30 && s.frames > atStart.frames + 10;
+    });
+    check(!arrived, "the held font arrived");
     const waiting = await ink(page, "_yourNameArea");
     await shot(page, "phone-08-cjk-waiting.png");
     held.continue();
-    const end2 = Date.now() + 20000;
-    while (!arrived && Date.now() < end2) await sleep(50);
-    check(arrived, "the CJK font never arrived");
-    await sleep(1000);
-    const drawn = await ink(page, "_yourNameArea");
-    await shot(page, "phone-09-cjk-drawn.png");
+    await until("the CJK font never arrived", () => arrived);
     // While waiting the characters draw nothing (only the caret); then the name has ink.
-    check(drawn.n > waiting.n + 200 && changed(waiting, drawn) > 200,
-      `no ink of the name in its field once the font arrived (${waiting.n} waiting, ${drawn.n} drawn)`);
-    await context.close();
+    let drawn = waiting;
+    await until(() => `no ink of the name in its field once the font arrived (${waiting.n} waiting, ` +
+      `${drawn.n} drawn)`, async () => {
+      drawn = await ink(page, "_yourNameArea");
+      return drawn.n > waiting.n + 200 && changed(waiting, drawn) > 200;
+    }, STEP, 200);
+    await shot(page, "phone-09-cjk-drawn.png");
   });
 
 // A loopback collector that records every request; it answers only beacons (the browser's
@@ -390,31 +474,29 @@ async function collector() {
     });
   });
   await new Promise((r) => server.listen(0, "127.0.0.1", r));
-  return { got, url: `http://127.0.0.1:${server.address().port}`, close: () => server.close() };
+  return { got, url: `http://127.0.0.1:${server.address().port}`,
+    close: () => new Promise((r) => server.close(r)) };
 }
 
 test("phone: hits waiting for the collector go by beacon when the page is hidden",
-  async ({ browser, url }) => {
+  async ({ context, url, defer }) => {
     const col = await collector();
-    const context = await browser.createBrowserContext();
-    const page = await context.newPage();
+    defer(col.close);
+    const page = await newPage(context, PHONE);
     await page.evaluateOnNewDocument((u) => { window.cupidoreArguments = ["--analytics-url", u]; },
       col.url + "/collect");
     await openApp(context, url, PHONE, page);
     await tap(page, "nameBtn");
     await waitText(page, "Your name");
-    await waitLog(page, "collector unreachable", 15000);
-    await sleep(500);
+    await waitLog(page, "collector unreachable");
     check(!col.got.some((r) => r.beacon), "a beacon went while the page was shown");
     const cdp = await page.createCDPSession();
     await cdp.send("Emulation.setFocusEmulationEnabled", { enabled: false });
     const other = await context.newPage();
     await other.bringToFront();
-    const end = Date.now() + 5000;
-    while (Date.now() < end && !col.got.some((r) => r.beacon)) await sleep(50);
+    await until(() => "no beacon reached the collector; the log:\n  " +
+      page.log.filter((l) => l.includes("Analytics")).join("\n  "), () => col.got.some((r) => r.beacon));
     const beacons = col.got.filter((r) => r.beacon);
-    check(beacons.length > 0, "no beacon reached the collector; the log:\n  " +
-      page.log.filter((l) => l.includes("Analytics")).join("\n  "));
     const hits = beacons.flatMap((r) => r.body.split("\n"));
     check(beacons.every((r) => r.path === "/batch"), "a beacon not to the batch endpoint: " +
       beacons.map((r) => r.path).join(", "));
@@ -422,20 +504,22 @@ test("phone: hits waiting for the collector go by beacon when the page is hidden
       "a beacon over the batch limits");
     const screens = hits.filter((h) => /(^|&)t=screenview(&|$)/.test(h) && /(^|&)qt=\d+/.test(h));
     check(screens.length >= 1, "the beacons lack the queued screen view: " + JSON.stringify(hits));
-    const tried = col.got.filter((r) => !r.beacon).flatMap((r) => r.body.split("\n"))
-      .map((h) => h.replace(/&qt=\d+$/, ""));
-    const sent = hits.map((h) => h.replace(/&qt=\d+$/, ""));
+    const bare = (h) => h.replace(/&qt=\d+$/, "");
+    const tried = col.got.filter((r) => !r.beacon).flatMap((r) => r.body.split("\n")).map(bare);
+    const sent = hits.map(bare);
     check(tried.every((h) => sent.includes(h)), "hits the app tried to send are not in the beacons");
-    await waitLog(page, "handed to the page's beacon", 2000);
-    // Shown again, nothing that went by beacon is sent a second time.
-    const before = col.got.length;
+    await waitLog(page, "handed to the page's beacon");
+    // Shown again, the next screen view goes to the collector, and nothing that went by beacon
+    // goes with it.
     await page.bringToFront();
-    await sleep(3000);
-    const again = col.got.slice(before).flatMap((r) => r.body.split("\n"))
-      .map((h) => h.replace(/&qt=\d+$/, "")).filter((h) => sent.includes(h));
+    await until("the app did not come back to the foreground", async () => (await state(page)).active);
+    const before = col.got.length;
+    await tap(page, "_backBtnArea");
+    await until("the screen view after showing the page again never reached the collector",
+      () => col.got.slice(before).some((r) => !r.beacon && /t=screenview/.test(r.body)));
+    const again = col.got.slice(before).flatMap((r) => r.body.split("\n")).map(bare)
+      .filter((h) => sent.includes(h));
     check(again.length === 0, `${again.length} hit(s) sent again after the beacon`);
-    await context.close();
-    col.close();
   });
 
 // A loopback host of one answer, open to other origins (as a configuration host is).
@@ -446,7 +530,8 @@ async function answering(body) {
     res.end(req.method === "OPTIONS" ? "" : body);
   });
   await new Promise((r) => server.listen(0, "127.0.0.1", r));
-  return { url: `http://127.0.0.1:${server.address().port}/config.json`, close: () => server.close() };
+  return { url: `http://127.0.0.1:${server.address().port}/config.json`,
+    close: () => new Promise((r) => server.close(r)) };
 }
 
 // What the browser or the network refuse, the app goes on without, and says so in the log.
@@ -461,92 +546,213 @@ for (const [what, prepare, said] of [
     await page.evaluateOnNewDocument((u) => { window.cupidoreArguments = ["--config-url", u]; }, host.url);
   }, "ConfigDataParserCompleteHandlerError:1-1"],
 ]) {
-  test(`phone: with ${what} the app runs on`, async ({ browser, url }) => {
+  test(`phone: with ${what} the app runs on`, async ({ context, url, defer }) => {
     const host = await answering('{"adverts": [ {"location": "gameStart", ');
-    const context = await browser.createBrowserContext();
-    const page = await context.newPage();
+    defer(host.close);
+    const page = await newPage(context, PHONE);
     await prepare(page, host);
     await openApp(context, url, PHONE, page);
-    await waitLog(page, said, 15000);
+    await waitLog(page, said);
     await waitText(page, "Pick your test");
     await tap(page, "nameBtn");
     await waitText(page, "Your name");
     check(!page.log.some((l) => l.startsWith("pageerror")), "the page threw: " +
       page.log.filter((l) => l.startsWith("pageerror")).join("; "));
-    await context.close();
-    host.close();
   });
 }
 
-test("phone: browser Back ends the app as the Back key does", async ({ browser, url }) => {
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
+test("phone: browser Back ends the app as the Back key does", async ({ context, url }) => {
+  const page = watch(await context.newPage());
   await page.goto(url + "icon-192.png");  // a page before the app
   await openApp(context, url, PHONE, page);
   await page.touchscreen.tap(200, 500);  // the user has touched the app: Back is armed
-  await sleep(300);
+  await page.waitForFunction(() => history.state && history.state.cupidore, { timeout: STEP });
   await page.evaluate(() => history.back());
-  await page.waitForFunction(() => location.pathname.endsWith("icon-192.png"), { timeout: 5000 });
+  await page.waitForFunction(() => location.pathname.endsWith("icon-192.png"), { timeout: STEP });
   // Escape is the Back key too: back to the page before (this tab's blank page), or, had there
   // been none, a plain end screen.
   const page2 = await openApp(context, url, PHONE);
   await page2.keyboard.press("Escape");
   await page2.waitForFunction(() => location.href === "about:blank" ||
-    document.getElementById("message").style.display === "flex", { timeout: 5000 });
-  await context.close();
+    document.getElementById("message").style.display === "flex", { timeout: STEP });
 });
 
-test("a browser without WebGL gets a clear message, not a blank page", async ({ url }) => {
+test("a browser without WebGL gets a clear message, not a blank page", async ({ url, defer }) => {
   const bare = await puppeteer.launch({ executablePath: chromium, headless: true,
     args: ["--no-sandbox", "--disable-3d-apis", "--disable-webgl", "--no-first-run"] });
-  try {
-    const page = await bare.newPage();
-    await page.emulate({ viewport: PHONE, userAgent: await bare.userAgent() });
-    await page.goto(url, { waitUntil: "load" });
-    const text = await page.evaluate(() => document.body.innerText.trim());
-    await shot(page, "phone-10-no-webgl.png");
-    check(/WebGL/.test(text), "no message without WebGL: " + JSON.stringify(text));
-  } finally {
-    await bare.close();
-  }
+  defer(() => bare.close());
+  const page = await bare.newPage();
+  await page.emulate({ viewport: PHONE, userAgent: await bare.userAgent() });
+  await page.goto(url, { waitUntil: "load" });
+  const text = await until(async () => "no message without WebGL: " +
+    JSON.stringify(await page.evaluate(() => document.body.innerText.trim())),
+    () => page.evaluate(() => document.getElementById("message").innerText.trim()));
+  await shot(page, "phone-10-no-webgl.png");
+  check(/WebGL/.test(text), "no word of WebGL without it: " + JSON.stringify(text));
 });
 
-// Last: it stops the server.
+// The files of the data folder as the browser keeps them (IndexedDB), by name.
+const storedData = (page) => page.evaluate(() => new Promise((resolve, reject) => {
+  const open = indexedDB.open("/data");
+  open.onerror = () => reject(open.error);
+  open.onsuccess = () => {
+    const db = open.result;
+    if (!db.objectStoreNames.contains("FILE_DATA")) return resolve({});
+    const out = {};
+    const req = db.transaction("FILE_DATA").objectStore("FILE_DATA").openCursor();
+    req.onerror = () => reject(req.error);
+    req.onsuccess = () => {
+      const c = req.result;
+      if (!c) { db.close(); return resolve(out); }
+      if (c.value && c.value.contents) out[String(c.key).replace(/^\/data\//, "")] =
+        new TextDecoder().decode(c.value.contents);
+      c.continue();
+    };
+  };
+}));
+
 test("phone: rate counts and the analytics client id survive a reload; a second load works offline",
-  async ({ browser, url }) => {
-    const context = await browser.createBrowserContext();
+  async ({ context, url, stopServer }) => {
     const page = await openApp(context, url, PHONE);
-    const readData = (p = page) => p.evaluate(() => {
-      const out = {};
-      for (const n of FS.readdir("/data")) {
-        if (n !== "." && n !== ".." && FS.isFile(FS.stat("/data/" + n).mode))
-          out[n] = FS.readFile("/data/" + n, { encoding: "utf8" });
-      }
-      return out;
-    });
     await waitLog(page, "apiManagerInitialised");
-    await sleep(1500);  // the write reaches the browser's storage
-    const first = await readData();
-    check(Object.keys(first).length >= 2, "the data folder holds: " + Object.keys(first));
+    const files = (d) => Object.keys(d).filter((n) => /client|rate/i.test(n));
+    // What the app wrote reaches the browser's storage.
+    const first = await until(async () => "the browser's storage holds: " +
+      Object.keys(await storedData(page)), async () => {
+      const d = await storedData(page);
+      return files(d).length >= 2 && d;
+    });
     // The service worker has kept every file of the app and controls the page.
     await page.waitForFunction(async () => {
       if (!navigator.serviceWorker.controller) return false;
       const names = await caches.keys();
       const kept = names.length ? await (await caches.open(names[0])).keys() : [];
       return kept.length >= 10;
-    }, { timeout: 20000, polling: 200 });
+    }, { timeout: STEP, polling: 200 });
     // Offline for real: the server is gone for the second load, in a new tab.
     await stopServer();
     await page.close();
     const again = await openApp(context, url, PHONE);
-    await sleep(1500);
-    const second = await readData.call(null, again);
-    await shot(again, "phone-09-offline-reload.png");
+    await waitLog(again, "apiManagerInitialised");
     const idFile = Object.keys(first).find((n) => /client/i.test(n));
-    check(idFile && first[idFile] === second[idFile], "the client id changed: " + idFile);
     const rateFile = Object.keys(first).find((n) => /rate/i.test(n));
-    check(rateFile && first[rateFile] !== second[rateFile], "the rate counts did not move on: " + rateFile);
-    await context.close();
+    const second = await until("the rate counts did not move on: " + rateFile, async () => {
+      const d = await storedData(again);
+      return d[rateFile] !== first[rateFile] && d;
+    });
+    await shot(again, "phone-09-offline-reload.png");
+    check(idFile && first[idFile] === second[idFile], "the client id changed: " + idFile);
+  });
+
+test("phone: five reloads in a row each reach the menu, and Back then still leaves the app",
+  async ({ context, url }) => {
+    const page = watch(await context.newPage());
+    await page.goto(url + "icon-192.png");  // a page before the app
+    await openApp(context, url, PHONE, page);
+    for (let i = 1; i <= 5; ++i) {
+      // Every other time the user has touched the app first (Back armed, a history entry of
+      // ours that the reload keeps); the reload comes as soon as the menu shows.
+      if (i % 2) {
+        await page.touchscreen.tap(200, 500);
+        await page.waitForFunction(() => history.state && history.state.cupidore, { timeout: STEP });
+      }
+      const from = page.log.length;
+      await page.reload({ waitUntil: "domcontentloaded" });
+      await until(`reload ${i} left the app for ${page.url()}`, async () => {
+        check(page.url() === url, `reload ${i} left the app for ${page.url()}`);
+        return page.log.slice(from).some((l) => l.includes("entered to mainmenu"));
+      }, LOAD);
+      await menuUp(page, from);
+    }
+    await shot(page, "phone-11-after-reloads.png");
+    await page.touchscreen.tap(200, 500);
+    await turns(page);
+    await page.evaluate(() => history.back());
+    await page.waitForFunction(() => location.pathname.endsWith("icon-192.png"), { timeout: STEP })
+      .catch(() => { throw new Failure("Back after the reloads did not leave the app: " + page.url()); });
+  });
+
+test("phone: a reload while offline reaches the menu", async ({ context, url, stopServer }) => {
+  if (!fs.existsSync(path.join(site, "sw.js")))
+    return "skipped: this build has no service worker, which a reload offline needs";
+  const page = await openApp(context, url, PHONE);
+  await page.waitForFunction(() => !!navigator.serviceWorker.controller, { timeout: STEP, polling: 200 })
+    .catch(() => { throw new Failure("no service worker controls the page"); });
+  await stopServer();
+  const from = page.log.length;
+  await page.reload({ waitUntil: "domcontentloaded" });
+  await menuUp(page, from);
+  await waitText(page, "Pick your test");
+  await shot(page, "phone-12-offline-reload.png");
+});
+
+// A file the server lacks, or one cut short: the user reads why and can try again, and the
+// retry works once the file is back.
+const program = (f) => fs.readFileSync(path.join(site, f));
+for (const [what, file, broken] of [
+  ["the data file missing", "cupidore.data", null],
+  ["a truncated wasm", "cupidore.wasm", () => program("cupidore.wasm").subarray(0, 100000)],
+  ["a truncated data file", "cupidore.data", () => program("cupidore.data").subarray(0, 400000)],
+  ["the program missing", "cupidore.js", null],
+]) {
+  test(`phone: with ${what} the page says so and offers a retry that works`, async ({ context, serveSite }) => {
+    const dir = variantSite({ [file]: broken && broken() });
+    const url = await serveSite(dir);
+    try {
+      const page = await newPage(context, PHONE);
+      await page.goto(url, { waitUntil: "domcontentloaded" });
+      const shown = () => page.evaluate(() => {
+        const m = document.getElementById("message"), b = document.getElementById("retry");
+        return { message: getComputedStyle(m).display !== "none" ? m.innerText : "",
+          retry: getComputedStyle(b).display !== "none" };
+      });
+      const told = await until(async () => "no message for the user: " + JSON.stringify(await shown()) +
+        lastLines(page), async () => {
+        const m = await shown();
+        return m.message && m.retry && m;
+      }, LOAD);
+      check(/could not be loaded/.test(told.message), "the message is not for users: " + told.message);
+      await shot(page, `phone-13-${file}-${broken ? "truncated" : "missing"}.png`);
+      // The file is back: the button loads the page again, and the app starts.
+      for (const f of [file, file + ".br"]) fs.rmSync(path.join(dir, f), { force: true });
+      for (const f of [file, file + ".br"])
+        if (fs.existsSync(path.join(site, f))) fs.symlinkSync(path.join(site, f), path.join(dir, f));
+      const from = page.log.length;
+      await page.tap("#retry");
+      await menuUp(page, from);
+    } finally {
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
+  });
+}
+
+// Lighthouse (mobile, its own throttling) on the served build, in Debian's Chromium. Its
+// performance goal counts only with CUPIDORE_LIGHTHOUSE_PERF=1: until the first load is
+// lighter, the score is printed and not held against the build.
+test("Lighthouse: accessibility, best practices and SEO (and performance) reach their goals",
+  async ({ url, defer }) => {
+    const { default: lighthouse } = await import("lighthouse");
+    const chrome = await launch();
+    defer(() => chrome.close());
+    const port = Number(new URL(chrome.wsEndpoint()).port);
+    const goals = { performance: 0.9, accessibility: 0.95, "best-practices": 1, seo: 1 };
+    const gated = process.env.CUPIDORE_LIGHTHOUSE_PERF === "1" ? Object.keys(goals)
+      : Object.keys(goals).filter((c) => c !== "performance");
+    const run = await lighthouse(url, { port, output: "json", logLevel: "error",
+      onlyCategories: Object.keys(goals) });
+    fs.writeFileSync(path.join(outDir, "lighthouse.json"), run.report);
+    const lhr = run.lhr;
+    const scores = Object.fromEntries(Object.keys(goals).map((c) => [c, lhr.categories[c]?.score]));
+    console.log("      Lighthouse " + lhr.lighthouseVersion + ": " + Object.entries(scores)
+      .map(([c, v]) => `${c} ${v === null || v === undefined ? "none" : Math.round(v * 100)}`).join(", ") +
+      (gated.includes("performance") ? "" : " (performance not gated)"));
+    const failing = (c) => lhr.categories[c].auditRefs.map((r) => lhr.audits[r.id])
+      .filter((a) => a.score !== null && a.score < 1 && a.scoreDisplayMode !== "informative" &&
+        a.scoreDisplayMode !== "manual" && a.scoreDisplayMode !== "notApplicable")
+      .map((a) => `${a.id} (${a.displayValue || a.score})`);
+    const below = gated.filter((c) => !(scores[c] >= goals[c]));
+    check(below.length === 0, below.map((c) => `${c} ${scores[c]} < ${goals[c]}: ` +
+      failing(c).join(", ")).join("; "));
   });
 
 // ---- figures (bench/web) -------------------------------------------------------------------------
@@ -558,10 +764,9 @@ const quantile = (xs, q) => {
 
 // One first load and one name test in Chromium, beside the desktop's start to menu, all in
 // this run. Written to out/web/figures.txt.
-async function figures({ browser, url }) {
+async function figures({ browser, context, url }) {
   const lines = [];
   const say = (l) => { lines.push(l); console.log(l); };
-  const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.emulate({ viewport: PHONE, userAgent: await browser.userAgent() });
   const cdp = await page.createCDPSession();
@@ -578,18 +783,14 @@ async function figures({ browser, url }) {
   page.on("console", (m) => { page.log.push(m.text()); logAt.push([m.text(), Date.now()]); });
   const t0 = Date.now();
   await page.goto(url, { waitUntil: "domcontentloaded" });
-  let firstFrame = NaN;
-  for (const stop = Date.now() + 60000; Date.now() < stop; await sleep(10)) {
-    const n = await page.evaluate(() => (window.Module && Module._pf_web_frames ? Module._pf_web_frames() : 0))
-      .catch(() => 0);
-    if (n > 0) {
-      firstFrame = Date.now() - t0;
-      break;
-    }
-  }
-  await waitLog(page, "entered to mainmenu", 60000);
+  await until("no frame drawn", async () => (await state(page).catch(() => ({ frames: 0 }))).frames > 0,
+    LOAD, 10);
+  const firstFrame = Date.now() - t0;
+  await menuUp(page);
   const toMenu = logAt.find(([t]) => t.includes("entered to mainmenu"))[1] - t0;
-  await sleep(1500);
+  // Everything the first load asked for has come.
+  await until("the first load's files never all came", () => files.size > 0 &&
+    [...files.values()].every((f) => f.bytes !== undefined));
   const loaded = [...files.values()].filter((f) => f.bytes !== undefined && f.url.startsWith(url));
   const total = loaded.reduce((a, f) => a + f.bytes, 0);
 
@@ -613,25 +814,16 @@ async function figures({ browser, url }) {
   });
   await tap(page, "nameBtn");
   await waitText(page, "Your name");
-  await sleep(1200);
-  await tap(page, "_yourNameArea");
-  await page.keyboard.type("abc", { delay: 30 });
-  await tap(page, "_theirNameArea");
-  await page.keyboard.type("abd", { delay: 30 });
-  await tap(page, "_testBtn");
+  await typeInto(page, "_yourNameArea", "abc");
+  await typeInto(page, "_theirNameArea", "abd");
   // Looked at once a second only, so that reading the tree weighs little on the frames.
-  const end = Date.now() + 20000;
-  while (Date.now() < end && !(await texts(page)).includes("Again")) {
-    if (await findNamed(page, "testAdClose")) await tap(page, "testAdClose");
-    await sleep(1000);
-  }
+  await runTest(page, null, 1000);
   const stamps = await page.evaluate(() => window.__frames);
   const gaps = stamps.slice(1).map((t, i) => t - stamps[i]);
   await cdp.send("Performance.enable");
   const metrics = Object.fromEntries((await cdp.send("Performance.getMetrics")).metrics
     .map((m) => [m.name, m.value]));
   const wasmHeap = await page.evaluate(() => Module.HEAPU8.length);
-  await context.close();
 
   const kb = (b) => (b / 1024).toFixed(0) + " KiB";
   // The same files as a browser without Brotli gets them (gzip -6, as the server makes it).
@@ -667,31 +859,41 @@ if (!fs.existsSync(path.join(site, "index.html")) || !fs.existsSync(desktop)) {
   console.error("run scripts/web and build the desktop release first");
   process.exit(2);
 }
-const { server, url } = await serve();
-const stopServer = () => new Promise((resolve) => {
-  if (server.exitCode !== null) return resolve();
-  server.once("exit", resolve);
-  server.kill();
-});
 const browser = await launch();
 let failed = 0;
 const only = process.argv.indexOf("--only");
 const chosen = process.argv.includes("--figures") ? [{ name: "figures", fn: figures }]
   : only > 0 ? tests.filter((t) => t.name.includes(process.argv[only + 1])) : tests;
+const started = Date.now();
 try {
   for (const t of chosen) {
     const start = Date.now();
+    // What the test opened is closed when it ends, last opened first, whatever happened.
+    const cleanups = [];
+    const defer = (fn) => cleanups.push(fn);
     try {
-      await t.fn({ browser, url });
-      console.log(`ok    ${t.name} (${((Date.now() - start) / 1000).toFixed(1)} s)`);
+      const server = await serve();
+      defer(server.stop);
+      const context = await browser.createBrowserContext();
+      defer(() => context.close());
+      const skipped = await t.fn({ browser, context, url: server.url, stopServer: server.stop, defer,
+        serveSite: async (dir) => {
+          const s = await serve(dir);
+          defer(s.stop);
+          return s.url;
+        } });
+      console.log(`${skipped ? "skip" : "ok  "}  ${t.name} (${((Date.now() - start) / 1000).toFixed(1)} s)` +
+        (skipped ? `\n      ${skipped}` : ""));
     } catch (e) {
       failed++;
       console.log(`FAIL  ${t.name}\n      ${e instanceof Failure ? e.message : e.stack}`);
+    } finally {
+      for (const fn of cleanups.reverse()) await Promise.resolve().then(fn).catch(() => {});
     }
   }
 } finally {
   await browser.close();
-  server.kill();
 }
-console.log(failed ? `${failed} of ${chosen.length} failed` : `all ${chosen.length} passed`);
+console.log((failed ? `${failed} of ${chosen.length} failed` : `all ${chosen.length} passed`) +
+  ` in ${((Date.now() - started) / 1000).toFixed(1)} s`);
 process.exit(failed ? 1 : 0);

@@ -7,10 +7,12 @@
 
 #include <map>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "platform/device/Device.hpp"
 #include "platform/device/Log.hpp"
+#include "platform/device/MainThreadQueue.hpp"
 #include "platform/device/PageBeacon.hpp"
 #include "platform/device/SdlKeys.hpp"
 #include "platform/device/web/WebPage.hpp"
@@ -20,6 +22,7 @@ namespace {
 
 Device* g_device = nullptr;
 FrameClient* g_client = nullptr;
+long long g_turns = 0;  // turns of the loop run, for pf_web_state
 
 // The page's side (cupidore.js, loaded by index.html before the app) does the work; each call
 // does nothing when the page lacks it.
@@ -36,7 +39,14 @@ EM_JS(void, pf_page_text_rect, (int x, int y, int w, int h), {
 
 void frame() {
     if (!g_device || !g_client) return;
+    ++g_turns;
     g_device->runFrame(*g_client);
+    // The page shows a still of the menu until the canvas has drawn.
+    static bool drawn = false;
+    if (!drawn && g_device->framesPresented() > 0) {
+        drawn = true;
+        pf_page_call("drawn", 0);
+    }
     if (g_device->exitRequested()) {
         emscripten_cancel_main_loop();
         pf_page_call("ended", g_device->exitCode());
@@ -118,6 +128,10 @@ void Device::run(FrameClient& client) {
     g_device = this;
     g_client = &client;
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
+    // SDL takes the page's unloading (a reload too) for the app's end, and the app would then
+    // go back in the history as Back does, leaving the page instead of reloading it. Leaving
+    // is not ending: the page sends what waits on pagehide.
+    emscripten_set_beforeunload_callback(nullptr, nullptr);
     pf_page_call("started", 0);
     // Never returns: the browser calls frame() before each repaint. The app's objects stay
     // alive on main's stack, which is never unwound.
@@ -179,5 +193,21 @@ EMSCRIPTEN_KEEPALIVE void pf_web_key(int code) {
         pf::KeyEvent ke(pf::Device::KEY_DOWN, *key);
         device->dispatchEvent(ke);
     }
+}
+
+// The device as a test in the page sees it, in JSON: turns of the loop run (input given before
+// a turn has been taken by its end), frames drawn, whether the app is in the foreground, and
+// whether no file read, HTTP request or decoding is under way and no result waits to be taken
+// (what the driver's `settle` waits for).
+EMSCRIPTEN_KEEPALIVE const char* pf_web_state() {
+    static std::string text;
+    auto* device = pf::Device::current();
+    const auto& queue = pf::MainThreadQueue::instance();
+    const bool settled = queue.pendingWork() == 0 && queue.size() == 0;
+    text = "{\"turns\":" + std::to_string(pf::g_turns) +
+           ",\"frames\":" + std::to_string(device ? device->framesPresented() : 0) +
+           ",\"active\":" + (device && device->active() ? "true" : "false") +
+           ",\"settled\":" + (settled ? "true" : "false") + "}";
+    return text.c_str();
 }
 }

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/device/HttpCore.hpp"
+#include "platform/device/PlaceholderHost.hpp"
 
 namespace pf {
 namespace {
@@ -93,6 +94,14 @@ void HttpCore::submit(std::unique_ptr<HttpRequest> request) {
     auto t = std::make_unique<Transfer>();
     t->request = std::move(request);
     const HttpRequest& r = *t->request;
+    // A placeholder address (a build without its real hosts) is not asked: it fails at once,
+    // without a request that the browser would report as a network error.
+    if (PlaceholderHost::in(r.url)) {
+        HttpResult placeholder;
+        placeholder.error = "a placeholder host, not asked";
+        t->request->complete(std::move(placeholder));
+        return;
+    }
     emscripten_fetch_attr_t attr;
     emscripten_fetch_attr_init(&attr);
     std::strncpy(attr.requestMethod, r.method.c_str(), sizeof(attr.requestMethod) - 1);

@@ -2,10 +2,13 @@
 #include <emscripten.h>
 
 #include "platform/device/PageBeacon.hpp"
+#include "platform/device/PlaceholderHost.hpp"
 
 namespace pf {
 
 bool PageBeacon::send(const std::string& url, const std::string& body) {
+    // A placeholder address can take nothing: the payload stays with its sender.
+    if (PlaceholderHost::in(url)) return false;
     return EM_ASM_INT(
                {
                    try {

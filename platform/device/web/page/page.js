@@ -1,21 +1,63 @@
-// The page around the app: sizes the canvas, mounts the persisted data folder, and gives the
-// app's platform layer what a browser has in place of a phone's facilities (the history's
-// Back, the on-screen keyboard through a hidden input, the file picker, the wake lock).
+// The page around the app: loads the program and its data (with a message and a retry when
+// they cannot be had), sizes the canvas, mounts the persisted data folder, and gives the app's
+// platform layer what a browser has in place of a phone's facilities (the history's Back, the
+// on-screen keyboard through a hidden input, the file picker, the wake lock).
 "use strict";
 (function () {
   var canvas = document.getElementById("canvas");
+  var poster = document.getElementById("poster");
   var input = document.getElementById("text-input");
   var picker = document.getElementById("picker");
   var message = document.getElementById("message");
-  var running = false, ended = false, ourState = false;
-  var hadPageBefore = history.length > 1;
+  var messageText = document.getElementById("message-text");
+  var retry = document.getElementById("retry");
+  // The program's files, as the build names them.
+  var FILES = { program: "cupidore.js", wasm: "cupidore.wasm", data: "cupidore.data" };
+  var running = false, ended = false, failed = false, leaving = false;
+  // A reload keeps the history entry that the last run added for Back: it is ours still.
+  var ourState = !!(history.state && history.state.cupidore);
+  var hadPageBefore = history.length > (ourState ? 2 : 1);
   var wakeLock = null;
 
-  function show(text) {
-    message.textContent = text;
+  // A message in place of the app; with `canRetry`, a button that loads the page again.
+  function show(text, canRetry) {
+    messageText.textContent = text;
+    retry.style.display = canRetry ? "block" : "none";
     message.style.display = "flex";
     canvas.style.display = "none";
+    poster.style.display = "none";
+    if (canRetry) retry.focus();
   }
+  // Copies that the browser keeps of a load that failed may be the broken ones (a file cut
+  // short is still an answer): a retry drops them all and asks the host afresh.
+  retry.addEventListener("click", function () {
+    retry.disabled = true;
+    var dropped = [];
+    if (window.caches) {
+      dropped.push(caches.keys().then(function (keys) {
+        return Promise.all(keys.map(function (k) { return caches.delete(k); }));
+      }));
+    }
+    if (navigator.serviceWorker) {
+      dropped.push(navigator.serviceWorker.getRegistrations().then(function (all) {
+        return Promise.all(all.map(function (r) { return r.unregister(); }));
+      }));
+    }
+    Promise.all(dropped).catch(function () {}).then(function () { location.reload(); });
+  });
+
+  // The program or its data could not be had (missing, cut short, refused): the user is told,
+  // and may try again; the details go to the console for whoever looks after the site.
+  function loadFailed(what) {
+    if (failed || running || ended || leaving) return;
+    failed = true;
+    console.error("page: the app cannot start: " + what);
+    show("Cupidore could not be loaded. Please check your connection, then try again.", true);
+  }
+  window.addEventListener("error", function (e) {
+    loadFailed((e.message || "an error") + (e.filename ? " (" + e.filename + ")" : ""));
+  });
+  window.addEventListener("unhandledrejection", function (e) { loadFailed(String(e.reason)); });
 
   // Nothing of the page scrolls, zooms or selects under the finger.
   ["touchmove", "gesturestart", "dblclick", "selectstart"].forEach(function (type) {
@@ -37,10 +79,14 @@
   document.addEventListener("visibilitychange", function () {
     if (!document.hidden && running) keepAwake();
   });
-  // Left without being hidden first (the app sends what waits by beacon on either).
+  // Left without being hidden first (the app sends what waits by beacon on either). Leaving
+  // (a reload too) is not the app's end: nothing then goes back in the history.
+  window.addEventListener("beforeunload", function () { leaving = true; });
   window.addEventListener("pagehide", function () {
+    leaving = true;
     if (running) Module._pf_web_page_hidden();
   });
+  window.addEventListener("pageshow", function (e) { if (e.persisted) leaving = false; });
 
   // The history entry that the browser's Back pops is added at the first touch or key: one
   // added without the user's action would be skipped by the browser's Back.
@@ -75,11 +121,16 @@
       keepAwake();
       followViewport();  // turned while loading
     },
+    // The canvas has drawn its first frame: the still of the menu makes way.
+    drawn: function () {
+      poster.style.display = "none";
+    },
     ended: function () {
       running = false;
       ended = true;
       if (wakeLock) wakeLock.release().catch(function () {});
       input.blur();
+      if (leaving) return;
       // As a phone's Back key does: back to where the user came from, else a plain end.
       if (hadPageBefore) {
         history.go(ourState ? -2 : -1);
@@ -139,7 +190,7 @@
         FS.writeFile(path, new Uint8Array(buf));
         Module._pf_web_fetched(id, 1);
       }).catch(function (e) {
-        console.error("page: cannot fetch " + url + ": " + e);
+        console.warn("page: cannot fetch " + url + ": " + e);
         Module._pf_web_fetched(id, 0);
       });
     }
@@ -232,7 +283,9 @@
       .concat(Array.isArray(window.cupidoreArguments) ? window.cupidoreArguments.map(String) : []),
     cupidorePage: page,
     cupidorePersistent: false,
-    print: function (t) { console.log(t); },
+    // The app's debug log is for developers: the console's info level. Errors of the runtime
+    // itself keep the error level.
+    print: function (t) { console.info(t); },
     printErr: function (t) { console.error(t); },
     preRun: [function () {
       FS.mkdir("/data");
@@ -261,25 +314,81 @@
       });
     }],
     postRun: [function () {
-      if (!running && !ended) show("Cupidore cannot start in this browser.");
+      if (!running && !ended && !failed) show("Cupidore cannot start in this browser. Please try another one.");
     }],
     onAbort: function (what) {
-      show("Cupidore stopped: " + what);
+      if (leaving) return;
+      console.error("page: the app stopped: " + what);
+      if (!running && !ended) { loadFailed("aborted: " + what); return; }
+      running = false;
+      show("Something went wrong and Cupidore stopped. Please try again.", true);
+    },
+    // The program is compiled while it streams, from the page's own fetch, so that a file
+    // missing or cut short is told to the user rather than leaving a blank page.
+    instantiateWasm: function (imports, receive) {
+      wasm.then(function (module) {
+        return WebAssembly.instantiate(module, imports).then(function (instance) {
+          receive(instance, module);
+        });
+      }).catch(function (e) { loadFailed(FILES.wasm + ": " + e); });
+      return {};
+    },
+    // The packed install folder, fetched by the page before the program runs; one of another
+    // size than the build made is refused.
+    getPreloadedPackage: function (name, size) {
+      var buf = packed;
+      packed = null;
+      if (!buf || buf.byteLength !== size) {
+        loadFailed(FILES.data + " has " + (buf ? buf.byteLength : 0) + " bytes, not " + size);
+        throw new Error("page: " + FILES.data + " is not the one this program was built with");
+      }
+      return buf;
     }
   };
-  // The program starts only where it can run; elsewhere the page says why.
-  var probe = document.createElement("canvas");
-  var gl = probe.getContext("webgl2") || probe.getContext("webgl");
-  if (!window.WebAssembly) {
-    show("Cupidore needs a browser with WebAssembly.");
-  } else if (!gl) {
-    show("Cupidore needs WebGL, which this browser lacks or has turned off.");
-  } else if (typeof SharedArrayBuffer === "undefined") {
-    show("Cupidore needs a cross-origin isolated page (see the README: the server must send the Cross-Origin-Opener-Policy and Cross-Origin-Embedder-Policy headers).");
-  } else {
-    var program = document.createElement("script");
-    program.src = "cupidore.js";
-    program.async = true;
-    document.body.appendChild(program);
+
+  function fetchOk(url) {
+    return fetch(url, { credentials: "same-origin" }).then(function (r) {
+      if (!r.ok) throw new Error(url + ": HTTP status " + r.status);
+      return r;
+    });
   }
+  var wasm = null, packed = null;
+  function start() {
+    wasm = fetchOk(FILES.wasm).then(function (r) {
+      var type = r.headers.get("Content-Type") || "";
+      if (WebAssembly.compileStreaming && type.indexOf("application/wasm") === 0)
+        return WebAssembly.compileStreaming(r);
+      return r.arrayBuffer().then(function (b) { return WebAssembly.compile(b); });
+    });
+    wasm.catch(function (e) { loadFailed(FILES.wasm + ": " + e); });
+    // The program runs once its data is in: it takes it from getPreloadedPackage at once.
+    fetchOk(FILES.data).then(function (r) { return r.arrayBuffer(); }).then(function (buf) {
+      packed = buf;
+      var program = document.createElement("script");
+      program.src = FILES.program;
+      program.onerror = function () { loadFailed(FILES.program + " cannot be loaded"); };
+      document.body.appendChild(program);
+    }, function (e) { loadFailed(FILES.data + ": " + e); });
+  }
+
+  // The program starts only where it can run; elsewhere the page says why, in words for users
+  // (and for developers in the console). Looked at once the poster is up: a browser may take
+  // a while to make its first WebGL context.
+  function startWhereItRuns() {
+    var probe = document.createElement("canvas");
+    var gl = probe.getContext("webgl2") || probe.getContext("webgl");
+    if (!window.WebAssembly || !window.fetch) {
+      show("Cupidore needs a newer browser. Please update this one, or open the page in another.");
+    } else if (!gl) {
+      show("Cupidore needs WebGL graphics, which this browser lacks or has turned off. Please turn " +
+        "on hardware acceleration in its settings, or open the page in another browser.");
+    } else if (typeof SharedArrayBuffer === "undefined") {
+      console.error("page: the page is not cross-origin isolated: the server must send the " +
+        "Cross-Origin-Opener-Policy and Cross-Origin-Embedder-Policy headers (see the README)");
+      show("Cupidore cannot start on this site just now. Please try again later.", true);
+    } else {
+      start();
+    }
+  }
+  requestAnimationFrame(function () { setTimeout(startWhereItRuns, 0); });
 })();
