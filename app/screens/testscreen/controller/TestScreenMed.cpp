@@ -31,6 +31,13 @@ void TestScreenMed::onRegister() {
     addViewListener(events.facebookNotSupported, [this](pf::Event&) {
         showAlert(LanguageManager::data().facebookNotSupported);
     });
+    addViewListener(TestScreenVC::CARD_SAVED, [this](pf::Event&) {
+        PopupAlertDataVO data;
+        data.header = ResultCard::SAVED_HEADER;
+        data.alert = view<TestScreenVC>().cardSavedPath();
+        ScreenPopupEvent show(ScreenPopupEvent::SHOW_POPUP, ScreenManagerModel::ALERT, data);
+        dispatch(show);
+    });
     addViewListener(events.willShowResult, [this](pf::Event&) { startAdvertPause(); });
     addInputListeners();
     v.initialize(inject<AssetModel>());
