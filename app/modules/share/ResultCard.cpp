@@ -113,7 +113,7 @@ ResultCard::Drawn ResultCard::draw(const Content& content,
         b.picture("tinyHeart", asset(assets, AssetList::TINY_HEART), MARGIN + w, top, 80, h, 1);
         heartTop = top + h + 10;
     } else {
-        const float w = 290, h = 250, frame = 6;
+        const float w = 290, h = 200, frame = 6;
         const float xs[2] = {MARGIN + 10, UNITS_W - MARGIN - 10 - w};
         const pf::TexturePtr pics[2] = {content.leftPicture, content.rightPicture};
         for (int i = 0; i < 2; ++i) {
