@@ -18,7 +18,7 @@ std::string& overrideDir() {
     return dir;
 }
 
-std::string env(const char* name) {
+[[maybe_unused]] std::string env(const char* name) {
     const char* v = std::getenv(name);
     return v ? std::string(v) : std::string();
 }
