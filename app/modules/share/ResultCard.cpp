@@ -108,8 +108,8 @@ ResultCard::Drawn ResultCard::draw(const Content& content,
     float heartTop;
     if (names) {
         const float w = (UNITS_W - 2 * MARGIN - 80) / 2, h = 80;
-        b.text("leftName", content.leftName, MARGIN, top, w, h, 56, false);
-        b.text("rightName", content.rightName, UNITS_W - MARGIN - w, top, w, h, 56, false);
+        b.text("leftName", content.leftName, MARGIN, top, w, h, 56, true);
+        b.text("rightName", content.rightName, UNITS_W - MARGIN - w, top, w, h, 56, true);
         b.picture("tinyHeart", asset(assets, AssetList::TINY_HEART), MARGIN + w, top, 80, h, 1);
         heartTop = top + h + 10;
     } else {
