@@ -3,7 +3,9 @@
 by the --names link with names in Latin, Arabic, Japanese and emoji, and a palm test with two
 gallery pictures. Each run must open the name test with both fields filled, reach the result
 the matching rule gives, save a 1080 x 1350 card into the out folder and say where; then a
-contact sheet of every card is made with CARD_SHEET.
+contact sheet of every card is made with CARD_SHEET. Hostile --names links (10 KB, broken
+percent-encoding, a single name, three names, NULs and bidi controls, names too long) open the
+menu as usual or the name test with the names cut cleanly.
 
 usage: share_cards.py CUPIDORE CARD_SHEET OUT_DIR"""
 import os
@@ -85,6 +87,46 @@ screenshot result.png
 """
 
 
+HOSTILE_OPENS_MENU = """settle
+wait 1.1
+expect screen ScreenList_MainMenu
+expect log The names of the link are not usable
+"""
+
+HOSTILE_CUT = """settle
+wait 1.1
+expect screen ScreenList_Name
+expect text Anna
+expect text {b}
+"""
+
+
+def launch(cupidore, out, size, script, extra):
+    shutil.rmtree(out, ignore_errors=True)
+    os.makedirs(out)
+    path = os.path.join(out, "link.script")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(script)
+    cmd = [cupidore, "--headless", "--size", size, "--seed", "7", "--script", path, "--out", out,
+           "--data", os.path.join(out, "data"), "--config-url", "http://127.0.0.1:9/c.json",
+           "--analytics-url", "http://127.0.0.1:9/collect"] + extra
+    r = subprocess.run(cmd, capture_output=True, text=True, timeout=120)
+    if r.returncode != 0:
+        sys.exit(f"{' '.join(cmd)[:300]}: status {r.returncode}\n{r.stderr[-2000:]}")
+
+
+def hostile_links(cupidore, out):
+    """Links that must open the menu as usual, or the name test with the names cut cleanly."""
+    for i, value in enumerate(["a" * 10240 + ",b", "An%2,Ben", "Anna", "A,B,C", "Anna,", "%C0%AF,B"]):
+        launch(cupidore, os.path.join(out, f"hostile-{i}"), "1080x1920", HOSTILE_OPENS_MENU,
+               ["--names", value])
+    cut = "😍" * 13
+    for i, value in enumerate(["An%00na," + "%F0%9F%98%8D" * 14,
+                               "%E2%80%AEAnna%E2%80%AC,%E2%81%A6" + "%F0%9F%98%8D" * 13]):
+        launch(cupidore, os.path.join(out, f"cut-{i}"), "1080x1920", HOSTILE_CUT.format(b=cut),
+               ["--names", value])
+
+
 def run(cupidore, out, size, script, extra):
     shutil.rmtree(out, ignore_errors=True)
     os.makedirs(out)
@@ -108,6 +150,7 @@ def run(cupidore, out, size, script, extra):
 
 def main():
     cupidore, sheet_tool, out = sys.argv[1:4]
+    hostile_links(cupidore, out)
     cards = []
     for size in SIZES:
         for label, a, b in NAMES:
