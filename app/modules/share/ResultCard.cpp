@@ -34,8 +34,8 @@ struct Builder {
     std::vector<std::pair<std::string, std::shared_ptr<pf::TextField>>> texts;
     std::vector<std::pair<std::string, std::shared_ptr<pf::DisplayObject>>> pictures;
 
-    void text(const std::string& name, const std::string& value, float x, float y, float w,
-              float h, float size, bool wrap) {
+    void text(const std::string& name, const std::string& value, float x, float y, float w, float h,
+              float size, bool wrap) {
         auto tf = std::make_shared<pf::TextField>(w, h, value, GameConfig::MAIN_FONT, size, WHITE);
         tf->setName(name);
         tf->setHAlign(pf::HAlign::Center);
@@ -55,8 +55,7 @@ struct Builder {
         image->setName(name);
         const float s = std::min({w / texture->width(), h / texture->height(), maxScale});
         image->setScale(s);
-        image->setPosition(x + (w - texture->width() * s) / 2,
-                           y + (h - texture->height() * s) / 2);
+        image->setPosition(x + (w - texture->width() * s) / 2, y + (h - texture->height() * s) / 2);
         card.addChild(image);
         pictures.emplace_back(name, image);
         return image;
@@ -142,9 +141,9 @@ ResultCard::Drawn ResultCard::draw(const Content& content,
     auto heartImage = b.picture("heart", heart, MARGIN, heartTop, heartW, heartH, 2);
     pf::Rect heartBox{MARGIN, heartTop, heartW, heartH};
     if (heartImage) heartBox = heartImage->getBounds(&b.card);
-    b.text("percentage", std::to_string(content.percentage) + "%", heartBox.x + heartBox.width * 0.15f,
-           heartBox.y + heartBox.height * 0.2f, heartBox.width * 0.7f, heartBox.height * 0.5f, 90,
-           false);
+    b.text("percentage", std::to_string(content.percentage) + "%",
+           heartBox.x + heartBox.width * 0.15f, heartBox.y + heartBox.height * 0.2f,
+           heartBox.width * 0.7f, heartBox.height * 0.5f, 90, false);
 
     // The texts at the foot.
     const float w = UNITS_W - 2 * MARGIN;
