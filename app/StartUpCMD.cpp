@@ -1,10 +1,13 @@
 #include "app/StartUpCMD.hpp"
 
+#include "app/modules/resources/model/AssetEvent.hpp"
 #include "app/modules/resources/model/AssetModel.hpp"
 #include "app/modules/resources/model/EmbedAssets.hpp"
 #include "app/modules/screenmanager/controller/event/ScreenChangeEvent.hpp"
 #include "app/modules/screenmanager/model/ScreenList.hpp"
 #include "app/modules/screenmanager/model/ScreenManagerModel.hpp"
+#include "app/modules/share/NamesLink.hpp"
+#include "app/modules/share/OpenNamesLinkCMD.hpp"
 #include "app/modules/ui/model/GameUI.hpp"
 #include "app/services/core/APIManager.hpp"
 #include "platform/mvc/Context.hpp"
@@ -29,6 +32,10 @@ void StartUpCMD::execute() {
     ScreenChangeEvent mainMenu(ScreenChangeEvent::CHANGE_SCREEN, ScreenList::MAIN_MENU,
                                ScreenTransition::INSTANT);
     dispatch(mainMenu);
+    // A launch link with two names opens the name test once the pictures are in.
+    if (NamesLink::hasPending())
+        context().commandMap().mapEvent<OpenNamesLinkCMD>(AssetEvent::PERMANENT_ASSETS_LOADED,
+                                                          true);
     _assetModel->loadPermanentAssets();
     APIManager::instance().init();
 }

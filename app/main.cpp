@@ -11,11 +11,13 @@
 #include "app/GameContext.hpp"
 #include "app/modules/resources/model/EmbedAssets.hpp"
 #include "app/modules/screenmanager/model/ScreenManagerModel.hpp"
+#include "app/modules/share/NamesLink.hpp"
 #include "app/services/core/PlatformList.hpp"
 #include "app/services/core/QuentaConfig.hpp"
 #include "platform/automation/Driver.hpp"
 #include "platform/device/Files.hpp"
 #include "platform/device/Log.hpp"
+#include "platform/device/PicturesFolder.hpp"
 #include "platform/device/Random.hpp"
 #include "platform/media/Gallery.hpp"
 #include "platform/sdk/analytics/GoogleAnalyticsSdk.hpp"
@@ -27,7 +29,8 @@ struct Options {
     bool fullscreen = false;
     int width = 540, height = 960;
     bool sizeGiven = false;
-    std::string script, out = "out", log, assets, configUrl, analyticsUrl, data, gallery;
+    std::string script, out = "out", log, assets, configUrl, analyticsUrl, data, gallery, pictures;
+    std::optional<std::string> names;
     std::optional<std::uint64_t> seed;
 };
 
@@ -35,6 +38,7 @@ const char* kUsage =
     "usage: cupidore [--headless] [--size WxH] [--fullscreen] [--script FILE] [--out DIR]\n"
     "                [--seed N] [--log FILE] [--assets DIR] [--config-url URL]\n"
     "                [--analytics-url URL] [--data DIR] [--gallery FILE|DIR]\n"
+    "                [--names A,B] [--pictures DIR]\n"
     "       cupidore --help | --version\n";
 
 const char* kOptions =
@@ -58,6 +62,10 @@ const char* kOptions =
     "  --data DIR           the user data folder (default: the platform's per-user folder,\n"
     "                       ~/.local/share/cupidore on Linux)\n"
     "  --gallery FILE|DIR   what the gallery hands out: that picture, or those in turn\n"
+    "  --names A,B          open the name test with both names filled in (URL-encoded\n"
+    "                       UTF-8, as the shared link's ?names=A,B carries them)\n"
+    "  --pictures DIR       where a shared result card is saved (default: the XDG pictures\n"
+    "                       folder; with --script, the --out folder)\n"
     "  --help               this text\n"
     "  --version            the app's version\n"
     "\n"
@@ -127,7 +135,7 @@ std::optional<int> parse(int argc, char** argv, Options& o) {
             }
         } else if (a == "--script" || a == "--out" || a == "--log" || a == "--assets" ||
                    a == "--config-url" || a == "--analytics-url" || a == "--data" ||
-                   a == "--gallery") {
+                   a == "--gallery" || a == "--names" || a == "--pictures") {
             if (!value(v)) {
                 std::cerr << "cupidore: " << a << " needs a value\n";
                 return 2;
@@ -140,6 +148,8 @@ std::optional<int> parse(int argc, char** argv, Options& o) {
             if (a == "--analytics-url") o.analyticsUrl = v;
             if (a == "--data") o.data = v;
             if (a == "--gallery") o.gallery = v;
+            if (a == "--names") o.names = v;
+            if (a == "--pictures") o.pictures = v;
         } else {
             std::cerr << "cupidore: unknown option " << a << "\n" << kUsage;
             return 2;
@@ -199,6 +209,18 @@ int main(int argc, char** argv) {
     if (!opt.gallery.empty()) pf::Gallery::setDesktopSource(opt.gallery);
     if (!opt.configUrl.empty()) QuentaConfig::JSON_INTERNET_URL = opt.configUrl;
     if (!opt.analyticsUrl.empty()) pf::GoogleAnalyticsSdk::setCollectorUrl(opt.analyticsUrl);
+    // A link's names are outside input: a bad link opens the app as usual.
+    if (opt.names) {
+        auto names = NamesLink::parse(*opt.names);
+        if (!names) pf::log("The names of the link are not usable; ignored");
+        NamesLink::setPending(std::move(names));
+    }
+    // A scripted run keeps its cards beside its screenshots, never in the user's folder.
+    if (!opt.pictures.empty()) {
+        pf::PicturesFolder::setOverride(opt.pictures);
+    } else if (!opt.script.empty()) {
+        pf::PicturesFolder::setOverride(opt.out);
+    }
 
     pf::Driver* driverPtr = nullptr;
     std::unique_ptr<pf::Driver> driver;

@@ -20,6 +20,8 @@ set(_quenta_accounts
     "Link of a shared result, Android"
   FACEBOOK_CLICK_LINK_IOS "" "Link of a shared result, iOS"
   FACEBOOK_IMAGE_LINK "https://files.example.com/games/cupidoreplus/180.jpg" "Picture of a shared result"
+  WEB_PAGE_LINK "https://play.example.com/cupidore/"
+    "The web page of the app, which a shared name test links to with ?names=A,B"
   TWITTER_POST_ANDROID
     "Stack them high in Tumblestack! https://play.google.com/store/apps/details?id=com.example.tumblestack"
     "Promotional tweet, Android"

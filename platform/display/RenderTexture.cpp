@@ -1,6 +1,7 @@
 #include "platform/display/RenderTexture.hpp"
 
 #include <cmath>
+#include <cstring>
 
 #include "platform/device/SdlRenderer.hpp"
 #include "platform/display/RenderSupport.hpp"
@@ -54,6 +55,20 @@ void RenderTexture::drawBundled(const std::function<void()>& drawing) {
     SDL_RenderFlush(r);
     TextureData::forgetRenderer(r);
     SDL_DestroyRenderer(r);
+}
+
+Raster RenderTexture::toRaster() const {
+    SDL_Surface* surface = _data->surface();
+    if (!surface) return {};
+    Raster raster(surface->w, surface->h);
+    SDL_LockSurface(surface);
+    for (int y = 0; y < surface->h; ++y) {
+        std::memcpy(raster.row(y),
+                    static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch,
+                    static_cast<std::size_t>(surface->w) * 4);
+    }
+    SDL_UnlockSurface(surface);
+    return raster;
 }
 
 void RenderTexture::clear() {

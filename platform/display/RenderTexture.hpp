@@ -8,6 +8,7 @@
 
 #include "platform/display/DisplayObject.hpp"
 #include "platform/display/Texture.hpp"
+#include "platform/media/Raster.hpp"
 
 namespace pf {
 
@@ -23,6 +24,8 @@ public:
     // uploaded to it once, not once per call.
     void drawBundled(const std::function<void()>& drawing);
     void clear();
+    // A copy of the pixels drawn so far (0xAARRGGBB), for saving or encoding elsewhere.
+    Raster toRaster() const;
     TexturePtr texture() const { return _texture; }
     float width() const { return _texture->width(); }
     float height() const { return _texture->height(); }

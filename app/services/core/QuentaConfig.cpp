@@ -33,6 +33,7 @@ const std::string QuentaConfig::FACEBOOK_APP_ID = acc::FACEBOOK_APP_ID;
 const std::string QuentaConfig::FACEBOOK_CLICK_LINK_ANDROID = acc::FACEBOOK_CLICK_LINK_ANDROID;
 const std::string QuentaConfig::FACEBOOK_CLICK_LINK_IOS = acc::FACEBOOK_CLICK_LINK_IOS;
 const std::string QuentaConfig::FACEBOOK_IMAGE_LINK = acc::FACEBOOK_IMAGE_LINK;
+const std::string QuentaConfig::WEB_PAGE_LINK = acc::WEB_PAGE_LINK;
 const std::string QuentaConfig::FACEBOOK_MESSAGE = "";
 const std::string QuentaConfig::FACEBOOK_CAPTION = "";
 const std::string QuentaConfig::FACEBOOK_POST_TITLE = "";

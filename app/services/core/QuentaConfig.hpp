@@ -38,6 +38,8 @@ public:
     static const std::string FACEBOOK_CLICK_LINK_ANDROID;
     static const std::string FACEBOOK_CLICK_LINK_IOS;
     static const std::string FACEBOOK_IMAGE_LINK;
+    // The app's web page; a shared name test links to it with the two names.
+    static const std::string WEB_PAGE_LINK;
     static const std::string FACEBOOK_MESSAGE;
     static const std::string FACEBOOK_CAPTION;
     static const std::string FACEBOOK_POST_TITLE;

@@ -1,8 +1,12 @@
 #include "app/services/social/Facebook.hpp"
 
+#include "app/services/analytics/GoogleAnalyticsModel.hpp"
 #include "app/services/core/APIManager.hpp"
 #include "app/services/core/QuentaConfig.hpp"
+#include "app/services/core/analytics/AnalyticsList.hpp"
+#include "app/services/core/analytics/AnalyticsManager.hpp"
 #include "platform/device/Log.hpp"
+#include "platform/device/PicturesFolder.hpp"
 #include "platform/sdk/social/SocialSdkEvent.hpp"
 
 Facebook& Facebook::instance() {
@@ -65,6 +69,37 @@ void Facebook::autoLoginAndWallPost(const WallPostDataVO& data) {
         showWallPost();
     }
     pf::log("autoLoginAndWallPost end");
+}
+
+void Facebook::shareResult(const WallPostDataVO& data, const ShareCardVO& card,
+                           const std::function<void(const std::string&)>& saved) {
+    if (!APIManager::isInitialized()) return;
+    if (_sdk && _sdk->hasShareSheet()) {
+        pf::SocialSdk::ShareSheet sheet;
+        sheet.title = data.title;
+        sheet.text = data.info;
+        sheet.link = card.namesLink.empty() ? data.navigateUrlLink.value_or("") : card.namesLink;
+        sheet.fileName = card.fileName;
+        sheet.png = card.png;
+        pf::log("Share sheet: open");
+        const std::string target = sheet.link;
+        _sdk->showShareSheet(sheet, [target](pf::ShareOutcome outcome) {
+            const std::string name = pf::SocialSdk::outcomeName(outcome);
+            pf::log("Share sheet: " + name);
+            if (!APIManager::isInitialized()) return;
+            auto analytics = std::dynamic_pointer_cast<GoogleAnalyticsModel>(
+                AnalyticsManager::instance().model(AnalyticsList::GOOGLE_ANALYTICS));
+            if (analytics) analytics->logSocialNetwork(SHARE_SHEET_NETWORK, name, target);
+        });
+        return;
+    }
+    if (card.png && !card.fileName.empty()) {
+        if (auto path = pf::PicturesFolder::save(card.fileName, *card.png)) {
+            pf::log("Result card saved to " + *path);
+            if (saved) saved(*path);
+        }
+    }
+    autoLoginAndWallPost(data);
 }
 
 void Facebook::postTweet(const std::string& text) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/services/social/ShareCardVO.hpp"
 #include "app/services/social/WallPostDataVO.hpp"
 #include "platform/events/Subscription.hpp"
 #include "platform/sdk/social/SocialProfile.hpp"
@@ -39,6 +40,15 @@ public:
     // The share of the result screens: keeps the record, then opens the dialog at once when
     // logged in, or when the login it starts succeeds.
     void autoLoginAndWallPost(const WallPostDataVO& data);
+    // The share of a result with its card. Where the system has a share sheet (the browser),
+    // the card, the record's title and info text and the link go through it, and the social
+    // hit "share_sheet" records how it ended. Elsewhere (the desktop) the card is saved to the
+    // user's pictures folder, `saved` is told where, and the wall post follows as
+    // autoLoginAndWallPost makes it. Does nothing while the hub is not initialised.
+    void shareResult(const WallPostDataVO& data, const ShareCardVO& card,
+                     const std::function<void(const std::string& path)>& saved = {});
+    static inline const std::string SHARE_SHEET_NETWORK = "share_sheet";
+
     // Opens the tweet sheet with the text, when one is available.
     void postTweet(const std::string& text);
     // Asks for the user's own profile; the answer goes to profileCallBack.

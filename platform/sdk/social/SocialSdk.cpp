@@ -6,6 +6,7 @@
 #include "platform/device/UrlCodec.hpp"
 #include "platform/sdk/social/SocialSdkEvent.hpp"
 #include "platform/sdk/social/SocialSimulator.hpp"
+#include "platform/sdk/social/WebShareSheet.hpp"
 
 namespace pf {
 namespace {
@@ -69,6 +70,12 @@ public:
         });
     }
 
+    bool hasShareSheet() const override { return WebShareSheet::available(); }
+
+    void showShareSheet(const ShareSheet& sheet, std::function<void(ShareOutcome)> done) override {
+        WebShareSheet::show(sheet, std::move(done));
+    }
+
 private:
     void later(const std::string& type, const std::string& message = {}) {
         std::weak_ptr<BrowserSocialSdk> weak = weak_from_this();
@@ -103,6 +110,28 @@ bool SocialSdk::supportedOnThisDevice() {
 std::shared_ptr<SocialSdk> SocialSdk::create() {
     if (usesSimulator()) return SocialSimulator::instance().makeSdk();
     return std::make_shared<BrowserSocialSdk>();
+}
+
+void SocialSdk::showShareSheet(const ShareSheet&, std::function<void(ShareOutcome)> done) {
+    MainThreadQueue::instance().post([done = std::move(done)] {
+        if (done) done(ShareOutcome::Failed);
+    });
+}
+
+std::string SocialSdk::outcomeName(ShareOutcome outcome) {
+    switch (outcome) {
+        case ShareOutcome::Shared:
+            return "shared";
+        case ShareOutcome::SharedText:
+            return "shared_text";
+        case ShareOutcome::Downloaded:
+            return "downloaded";
+        case ShareOutcome::Cancelled:
+            return "cancelled";
+        case ShareOutcome::Failed:
+            break;
+    }
+    return "failed";
 }
 
 std::string SocialSdk::urlEncode(const std::string& text) {

@@ -18,6 +18,11 @@ namespace pf {
 
 enum class TweetOutcome { Finished, Failed, Cancelled };
 
+// How a share through the system's share sheet ended: shared with the picture, shared as text
+// and link only (no file sharing), the picture downloaded and the link copied (no share at
+// all), cancelled by the user, or failed.
+enum class ShareOutcome { Shared, SharedText, Downloaded, Cancelled, Failed };
+
 class SocialSdk : public EventDispatcher {
 public:
     static inline const std::string LOGGED_IN = "SocialSdk_LoggedIn";
@@ -49,6 +54,17 @@ public:
         bool operator==(const FeedDialog&) const = default;
     };
 
+    // What the share sheet hands over: a picture file, a title, a text and a link.
+    struct ShareSheet {
+        std::string title;
+        std::string text;
+        std::string link;
+        std::string fileName;
+        std::shared_ptr<const std::string> png;
+    };
+    // "shared", "shared_text", "downloaded", "cancelled", "failed".
+    static std::string outcomeName(ShareOutcome outcome);
+
     static inline const std::string FEED_DIALOG_URL = "https://www.facebook.com/dialog/feed";
     static inline const std::string TWEET_URL = "https://twitter.com/intent/tweet";
 
@@ -77,6 +93,10 @@ public:
     virtual bool isTweetSheetAvailable() const = 0;
     virtual void showTweetSheet(const std::string& text,
                                 std::function<void(TweetOutcome)> done) = 0;
+    // Whether the system's share sheet serves here (the browser's); by default not.
+    virtual bool hasShareSheet() const { return false; }
+    // Opens it; `done` runs on the main thread once it has ended, never inside the call.
+    virtual void showShareSheet(const ShareSheet& sheet, std::function<void(ShareOutcome)> done);
 };
 
 }  // namespace pf

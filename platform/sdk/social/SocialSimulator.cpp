@@ -61,6 +61,17 @@ public:
         });
     }
 
+    bool hasShareSheet() const override { return sim()._shareSheet.has_value(); }
+
+    void showShareSheet(const ShareSheet& sheet, std::function<void(ShareOutcome)> done) override {
+        sim()._shareSheets.push_back(sheet);
+        const ShareOutcome outcome = sim()._shareSheet.value_or(ShareOutcome::Failed);
+        log("SocialSimulator: share sheet \"" + sheet.title + "\" " + sheet.link);
+        later([done = std::move(done), outcome] {
+            if (done) done(outcome);
+        });
+    }
+
 private:
     using LoginAnswer = SocialSimulator::LoginAnswer;
     static SocialSimulator& sim() { return SocialSimulator::instance(); }
@@ -135,7 +146,9 @@ ScriptOutcome SocialSimulator::socialCommand(const std::string& args) {
     std::istringstream in(args);
     std::string what, how, extra;
     in >> what >> how >> extra;
-    const std::string usage = "social needs supported, unsupported or login ok|cancel|fail";
+    const std::string usage =
+        "social needs supported, unsupported, login ok|cancel|fail or "
+        "sheet none|shared|text|download|cancel|fail";
     if (!extra.empty()) return {false, usage};
     if (what == "supported" && how.empty()) {
         _supported = true;
@@ -147,6 +160,18 @@ ScriptOutcome SocialSimulator::socialCommand(const std::string& args) {
         answerLogin(LoginAnswer::Cancel);
     } else if (what == "login" && how == "fail") {
         answerLogin(LoginAnswer::Fail);
+    } else if (what == "sheet" && how == "none") {
+        _shareSheet.reset();
+    } else if (what == "sheet" && how == "shared") {
+        _shareSheet = ShareOutcome::Shared;
+    } else if (what == "sheet" && how == "text") {
+        _shareSheet = ShareOutcome::SharedText;
+    } else if (what == "sheet" && how == "download") {
+        _shareSheet = ShareOutcome::Downloaded;
+    } else if (what == "sheet" && how == "cancel") {
+        _shareSheet = ShareOutcome::Cancelled;
+    } else if (what == "sheet" && how == "fail") {
+        _shareSheet = ShareOutcome::Failed;
     } else {
         return {false, usage};
     }
@@ -166,6 +191,8 @@ void SocialSimulator::reset() {
     _feedDialogs.clear();
     _graphRequests.clear();
     _tweets.clear();
+    _shareSheet.reset();
+    _shareSheets.clear();
     _live.reset();
 }
 

@@ -1,7 +1,8 @@
 // The scriptable stand-in for the social networks, serving headless runs and tests: whether
 // the layer is supported, how the login under way (or the next one) ends, the profile that a
 // "me" request answers with, and a record of everything that was asked of it. It answers the
-// driver's "social supported|unsupported" and "social login ok|cancel|fail".
+// driver's "social supported|unsupported", "social login ok|cancel|fail" and
+// "social sheet none|shared|text|download|cancel|fail".
 #pragma once
 
 #include <memory>
@@ -57,6 +58,10 @@ public:
     const std::vector<FeedDialogRecord>& feedDialogs() const { return _feedDialogs; }
     const std::vector<std::string>& graphRequests() const { return _graphRequests; }
     const std::vector<std::string>& tweets() const { return _tweets; }
+    const std::vector<SocialSdk::ShareSheet>& shareSheets() const { return _shareSheets; }
+
+    // A share sheet that ends with this outcome; none (the default) is a device without one.
+    void setShareSheet(std::optional<ShareOutcome> outcome) { _shareSheet = outcome; }
 
     // The driver's "social" command; the arguments are the rest of the line.
     ScriptOutcome socialCommand(const std::string& args);
@@ -85,6 +90,8 @@ private:
     std::vector<FeedDialogRecord> _feedDialogs;
     std::vector<std::string> _graphRequests;
     std::vector<std::string> _tweets;
+    std::optional<ShareOutcome> _shareSheet;
+    std::vector<SocialSdk::ShareSheet> _shareSheets;
     std::weak_ptr<SocialSdk> _live;
 };
 

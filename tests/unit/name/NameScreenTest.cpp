@@ -11,6 +11,7 @@
 
 #include "app/GameConfig.hpp"
 #include "app/Matcher.hpp"
+#include "app/services/core/QuentaConfig.hpp"
 #include "app/services/core/ad/AdsModelEvent.hpp"
 #include "tests/support/NameScreenFixture.hpp"
 
@@ -469,14 +470,24 @@ TEST_F(NameScreen, ShareWithSupportPostsTheResultAndTheCommentShown) {
     auto& v = f->openNameTest();
     std::vector<WallPostDataVO> posts;
     v.social.isSupported = [] { return true; };
-    v.social.autoLoginAndWallPost = [&](const WallPostDataVO& post) { posts.push_back(post); };
+    std::vector<ShareCardVO> cards;
+    v.social.shareResult = [&](const WallPostDataVO& post, const ShareCardVO& card,
+                               const std::function<void(const std::string&)>&) {
+        posts.push_back(post);
+        cards.push_back(card);
+    };
     f->typeNames("abc", "abd");
     f->pressTest();
     runToResult(v);
-    // Edited names change neither the result shown nor the one shared.
+    // Edited names change neither the result shown nor the one shared, card and link included.
     f->run("tap _yourNameArea\ntype zzz\ntap _headerTf\n");
-    ASSERT_EQ(f->run("tap _fbBtn\n"), 0);
+    // A second touch while the card is being made shares once.
+    ASSERT_EQ(f->run("tap _fbBtn\ntap _fbBtn\nsettle\n"), 0);
     ASSERT_EQ(posts.size(), 1u);
+    ASSERT_TRUE(cards[0].png);
+    EXPECT_EQ(cards[0].png->substr(0, 4), "\x89PNG");
+    EXPECT_EQ(cards[0].fileName, "cupidore-name-73.png");
+    EXPECT_EQ(cards[0].namesLink, QuentaConfig::WEB_PAGE_LINK + "?names=abc,abd");
     EXPECT_EQ(posts[0].title, "Your names match 73%");
     const std::string& info = posts[0].info;
     const std::string& comment = v.commentTf()->text();

@@ -15,8 +15,10 @@
 #include "platform/device/Files.hpp"
 #include "platform/device/Log.hpp"
 #include "platform/device/MainThreadQueue.hpp"
+#include "platform/device/PicturesFolder.hpp"
 #include "platform/display/DisplayEngine.hpp"
 #include "platform/sdk/ads/AdSimulator.hpp"
+#include "platform/sdk/analytics/GoogleAnalyticsSdk.hpp"
 #include "platform/sdk/analytics/MeasurementHit.hpp"
 #include "platform/sdk/social/SocialSimulator.hpp"
 #include "tests/support/PollUntil.hpp"
@@ -308,6 +310,62 @@ TEST_F(SocialTest, TheDriversSocialCommands) {
     sim.socialCommand("supported");
     EXPECT_TRUE(sim.supported());
     ASSERT_NE(pf::automation::findCommand("social"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Where the system has a share sheet, a result's share goes there with its card and link, and
+// the social hit "share_sheet" says how it ended; no wall post besides. Without one the card
+// is saved and the wall post follows.
+TEST_F(SocialTest, AShareSheetTakesTheCardAndLinkAndItsOutcomeIsASocialHit) {
+    startHub();
+    Sim::instance().setLoggedIn(true);
+    ShareCardVO card;
+    card.png = std::make_shared<const std::string>("\x89PNG card");
+    card.fileName = "cupidore-name-73.png";
+    card.namesLink = "https://example.com/?names=abc,abd";
+    for (auto [outcome, name] : {std::pair{pf::ShareOutcome::Shared, "shared"},
+                                 std::pair{pf::ShareOutcome::Cancelled, "cancelled"}}) {
+        Sim::instance().setShareSheet(outcome);
+        Facebook::instance().shareResult(record("Your names match 73%", "infoGreat!"), card);
+        drain();
+        EXPECT_TRUE(pf::Log::contains(std::string("Share sheet: ") + name));
+    }
+    ASSERT_EQ(Sim::instance().shareSheets().size(), 2u);
+    const auto& sheet = Sim::instance().shareSheets()[0];
+    EXPECT_EQ(sheet.title, "Your names match 73%");
+    EXPECT_EQ(sheet.text, "infoGreat!");
+    EXPECT_EQ(sheet.link, card.namesLink);
+    EXPECT_EQ(sheet.fileName, card.fileName);
+    EXPECT_EQ(sheet.png, card.png);
+    EXPECT_TRUE(dialogs().empty()) << "no wall post besides the sheet";
+    const auto hits = pf::Files::readDataFile(pf::GoogleAnalyticsSdk::QUEUE_FILE);
+    ASSERT_TRUE(hits);
+    for (const char* outcome : {"shared", "cancelled"}) {
+        EXPECT_NE(hits->find(std::string("sa=") + outcome), std::string::npos) << *hits;
+    }
+    EXPECT_NE(hits->find("sn=share_sheet"), std::string::npos) << *hits;
+
+    // A picture test's share without a names link offers the record's own link.
+    card.namesLink.clear();
+    Facebook::instance().shareResult(record("Your palms match 50%"), card);
+    drain();
+    EXPECT_EQ(Sim::instance().shareSheets().back().link, QuentaConfig::FACEBOOK_CLICK_LINK_ANDROID);
+
+    // No share sheet (the desktop): the card goes to the pictures folder, then the wall post.
+    Sim::instance().setShareSheet(std::nullopt);
+    pf::PicturesFolder::setOverride((dataDir.path() / "Pictures").string());
+    std::string saved;
+    Facebook::instance().shareResult(record("Your names match 73%"), card,
+                                     [&](const std::string& path) { saved = path; });
+    drain();
+    pf::PicturesFolder::setOverride("");
+    EXPECT_EQ(saved, (dataDir.path() / "Pictures" / card.fileName).string());
+    EXPECT_TRUE(std::filesystem::exists(saved));
+    ASSERT_EQ(dialogs().size(), 1u);
+    EXPECT_EQ(dialogs()[0].dialog.title, "Your names match 73%");
 }
 
 }  // namespace

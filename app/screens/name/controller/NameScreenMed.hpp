@@ -1,4 +1,5 @@
-// The name test's mediator: the test screen's, for the name test.
+// The name test's mediator: the test screen's, for the name test. A launch link's names, when
+// there are any, fill the two fields of the first name test built after it.
 #pragma once
 
 #include "app/screens/testscreen/controller/TestScreenMed.hpp"
@@ -6,4 +7,5 @@
 class NameScreenMed : public TestScreenMed {
 public:
     NameScreenMed();
+    void onRegister() override;
 };

@@ -51,6 +51,10 @@ private:
     bool hasInputs() const override { return _yourNameInput && _theirNameInput; }
     std::int32_t percentageOnTest() override;
     float commentLimit() const override { return _theirNameInput->y(); }
+    void fillCard(ResultCard::Content& content) const override {
+        content.leftName = _yourNameInput->text();
+        content.rightName = _theirNameInput->text();
+    }
     // Drops the name fields and stops listening for their focus loss.
     void releaseInputs() override;
 

@@ -81,6 +81,10 @@ private:
     float commentY() const override;
     float commentLimit() const override { return _yourPhotoTf->y(); }
     void releaseInputs() override;
+    void fillCard(ResultCard::Content& content) const override {
+        if (_leftImage) content.leftPicture = _leftImage->texture();
+        if (_rightImage) content.rightPicture = _rightImage->texture();
+    }
 
     void onSlotTapped(bool left);
     void layoutShort();

@@ -36,6 +36,13 @@ void TestScreenMed::onRegister() {
     _shareSub = APIManager::dispatcher.addEventListener(
         Facebook::SHARE_NOT_SUPPORTED,
         [this](pf::Event&) { showAlert(LanguageManager::data().facebookNotSupported); });
+    addViewListener(TestScreenVC::CARD_SAVED, [this](pf::Event&) {
+        PopupAlertDataVO data;
+        data.header = ResultCard::SAVED_HEADER;
+        data.alert = view<TestScreenVC>().cardSavedPath();
+        ScreenPopupEvent show(ScreenPopupEvent::SHOW_POPUP, ScreenManagerModel::ALERT, data);
+        dispatch(show);
+    });
     addViewListener(events.willShowResult, [this](pf::Event&) { startAdvertPause(); });
     addInputListeners();
     // Built once its pictures can be drawn: a screen asked for before they are decoded waits

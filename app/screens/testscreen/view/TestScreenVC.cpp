@@ -11,7 +11,9 @@
 #include "app/modules/resources/model/AssetList.hpp"
 #include "app/modules/resources/model/IAssetModel.hpp"
 #include "app/modules/ui/model/TouchTarget.hpp"
+#include "app/modules/share/NamesLink.hpp"
 #include "app/services/core/APIManager.hpp"
+#include "app/services/core/QuentaConfig.hpp"
 #include "app/services/social/Facebook.hpp"
 #include "platform/device/Log.hpp"
 #include "platform/device/Random.hpp"
@@ -37,6 +39,10 @@ TestScreenVC::Social TestScreenVC::defaultSocial() {
     return {[] { return APIManager::instance().social().isSupported(); },
             [](const WallPostDataVO& post) {
                 APIManager::instance().social().autoLoginAndWallPost(post);
+            },
+            [](const WallPostDataVO& post, const ShareCardVO& card,
+               const std::function<void(const std::string&)>& saved) {
+                APIManager::instance().social().shareResult(post, card, saved);
             }};
 }
 
@@ -92,6 +98,7 @@ float TestScreenVC::headerBottom() const {
 }
 
 void TestScreenVC::initialize(const std::shared_ptr<IAssetModel>& assetModel) {
+    _assets = assetModel;
     build(assetModel);
     layout();
     startSwings();
@@ -291,6 +298,8 @@ void TestScreenVC::startAnalysing() {
     setFastBackground(true);
     _fastBackground = true;
     _analysing = true;
+    _testedInputs = {};
+    fillCard(_testedInputs);
     onAnalysingStarted();
 }
 
@@ -356,14 +365,49 @@ void TestScreenVC::showResult() {
 
 void TestScreenVC::onShareTouched() {
     if (!_isCompleted) return;
-    if (social.isSupported && social.isSupported()) {
-        if (social.autoLoginAndWallPost) {
-            social.autoLoginAndWallPost(Matcher::instance().createWallPostData(
-                _kind.matchType, static_cast<std::uint32_t>(_lastPerc), _commentTf->text()));
-        }
-    } else {
+    if (!social.isSupported || !social.isSupported()) {
         dispatchEventWith(_kind.events.facebookNotSupported);
+        return;
     }
+    const WallPostDataVO post = Matcher::instance().createWallPostData(
+        _kind.matchType, static_cast<std::uint32_t>(_lastPerc), _commentTf->text());
+    if (!social.shareResult) {
+        if (social.autoLoginAndWallPost) social.autoLoginAndWallPost(post);
+        return;
+    }
+    if (_cardUnderWay) return;
+    ResultCard::Content content;
+    content.matchType = _kind.matchType;
+    content.header = _kind.title;
+    content.percentage = static_cast<std::uint32_t>(_lastPerc);
+    content.comment = _commentTf->text();
+    content.title = post.title;
+    content.caption = post.caption;
+    content.leftName = _testedInputs.leftName;
+    content.rightName = _testedInputs.rightName;
+    content.leftPicture = _testedInputs.leftPicture;
+    content.rightPicture = _testedInputs.rightPicture;
+    ShareCardVO card;
+    card.fileName = ResultCard::fileName(content.matchType, content.percentage);
+    if (!content.leftName.empty() && !content.rightName.empty())
+        card.namesLink =
+            NamesLink::linkFor(QuentaConfig::WEB_PAGE_LINK, content.leftName, content.rightName);
+    // Drawn now, encoded on a worker; the share goes on once the picture is there, unless the
+    // screen has left meanwhile.
+    _cardUnderWay = true;
+    std::weak_ptr<pf::DisplayObject> weak = weak_from_this();
+    ResultCard::make(content, _assets,
+                     [this, weak, post, card](std::shared_ptr<const std::string> png) mutable {
+                         if (!weak.lock()) return;
+                         _cardUnderWay = false;
+                         if (!hasInputs() || !social.shareResult) return;
+                         card.png = std::move(png);
+                         social.shareResult(post, card, [this, weak](const std::string& path) {
+                             if (!weak.lock()) return;
+                             _cardSavedPath = path;
+                             dispatchEventWith(CARD_SAVED);
+                         });
+                     });
 }
 
 void TestScreenVC::didExitScene() {

@@ -15,6 +15,8 @@
 
 #include "app/GameConfig.hpp"
 #include "app/modules/screenmanager/screenTypes/ScreenBase.hpp"
+#include "app/modules/share/ResultCard.hpp"
+#include "app/services/social/ShareCardVO.hpp"
 #include "app/services/social/WallPostDataVO.hpp"
 #include "platform/display/Button.hpp"
 #include "platform/display/Image.hpp"
@@ -67,7 +69,14 @@ public:
     struct Social {
         std::function<bool()> isSupported;
         std::function<void(const WallPostDataVO&)> autoLoginAndWallPost;
+        // The share with the result card; when unset, the record alone goes to
+        // autoLoginAndWallPost. `saved` is told where the card was saved, if it was.
+        std::function<void(const WallPostDataVO&, const ShareCardVO&,
+                           const std::function<void(const std::string&)>& saved)>
+            shareResult = {};
     };
+    // Raised when a share has saved the result card; cardSavedPath() says where.
+    static inline const std::string CARD_SAVED = "TestScreenVC_CardSaved";
     // The social model reached through the service hub.
     static Social defaultSocial();
 
@@ -86,6 +95,7 @@ public:
     Social social = defaultSocial();
 
     const Events& events() const { return _kind.events; }
+    const std::string& cardSavedPath() const { return _cardSavedPath; }
     // For tests and tools.
     bool isCompleted() const { return _isCompleted; }
     double defScale() const { return _defScale; }
@@ -122,6 +132,8 @@ protected:
     virtual float commentLimit() const = 0;
     // The screen leaves: its inputs stop and go.
     virtual void releaseInputs() {}
+    // What the result card shows of the inputs: the two names or the two pictures.
+    virtual void fillCard(ResultCard::Content&) const {}
     // The heart container's swing, and any the inputs have.
     virtual void startSwings();
 
@@ -195,4 +207,10 @@ private:
     std::shared_ptr<pf::Quad> _backBtnArea;
 
     std::vector<pf::Subscription> _subs;
+    std::shared_ptr<IAssetModel> _assets;
+    std::string _cardSavedPath;
+    // The inputs as they were when the percentage was taken: the card shows what was tested.
+    ResultCard::Content _testedInputs;
+    // A card is being encoded: further touches wait for it.
+    bool _cardUnderWay = false;
 };

@@ -178,6 +178,35 @@
       picker.oncancel = function () { finish(null); };
       picker.click();
     },
+    // A result to share: the card as a PNG file with the title, text and link through the
+    // system's share sheet; text and link alone where files cannot be shared; where there is
+    // no share at all, the card downloaded and the link copied, with a short message. The
+    // app hears how it ended by `id`: 0 shared, 1 text only, 2 downloaded, 3 cancelled.
+    share: function (title, text, link, name, bytes, id) {
+      var done = function (outcome) { Module._pf_web_shared(id, outcome); };
+      var file = null;
+      try {
+        if (bytes) file = new File([bytes], name || "cupidore.png", { type: "image/png" });
+      } catch (e) { file = null; }
+      var plain = { title: title, text: text, url: link };
+      if (typeof navigator.share !== "function") {
+        downloadAndCopy(file, link, done);
+        return;
+      }
+      var data = plain, outcome = 1;
+      if (file && typeof navigator.canShare === "function") {
+        var withFile = { title: title, text: text, url: link, files: [file] };
+        try {
+          if (navigator.canShare(withFile)) { data = withFile; outcome = 0; }
+        } catch (e) { /* a browser that refuses the question cannot share the file */ }
+      }
+      navigator.share(data).then(function () { done(outcome); }, function (e) {
+        // The user closed the sheet: a cancel, not an error.
+        if (e && e.name === "AbortError") { done(3); return; }
+        console.warn("page: the share sheet failed: " + e);
+        downloadAndCopy(file, link, done);
+      });
+    },
     // The file at `url`, fetched into the app's file system at `path` (for rare needs, like
     // a fallback font) while the app goes on; the app hears of it by `id`.
     fetchFile: function (url, path, id) {
@@ -195,6 +224,46 @@
       });
     }
   };
+
+  // A short message over the app, gone after a few seconds.
+  var toast = null, toastTimer = 0;
+  function say(text) {
+    if (!toast) {
+      toast = document.createElement("div");
+      toast.id = "toast";
+      toast.setAttribute("role", "status");
+      toast.style.cssText = "position:fixed;left:50%;bottom:12%;transform:translateX(-50%);" +
+        "max-width:80%;padding:12px 18px;border-radius:12px;background:rgba(0,0,0,.8);" +
+        "color:#fff;font:16px sans-serif;text-align:center;z-index:10;pointer-events:none";
+      document.body.appendChild(toast);
+    }
+    toast.textContent = text;
+    toast.style.display = "block";
+    clearTimeout(toastTimer);
+    toastTimer = setTimeout(function () { toast.style.display = "none"; }, 4000);
+  }
+
+  // Without a share sheet: the card as a download and the link on the clipboard.
+  function downloadAndCopy(file, link, done) {
+    if (file) {
+      var url = URL.createObjectURL(file);
+      var a = document.createElement("a");
+      a.href = url;
+      a.download = file.name;
+      a.style.display = "none";
+      document.body.appendChild(a);
+      a.click();
+      a.remove();
+      setTimeout(function () { URL.revokeObjectURL(url); }, 10000);
+    }
+    var copied = navigator.clipboard && navigator.clipboard.writeText && link ?
+      navigator.clipboard.writeText(link) : Promise.reject(new Error("no clipboard"));
+    copied.then(function () {
+      say(file ? "Card downloaded, link copied." : "Link copied.");
+    }, function () {
+      say(file ? "Card downloaded." + (link ? " Link: " + link : "") : "Link: " + link);
+    }).then(function () { done(file ? 2 : 4); });
+  }
 
   // Text typed or composed in the hidden input goes to the app; the input keeps nothing.
   var composing = false;
@@ -238,6 +307,13 @@
     input.value = "";
   });
 
+  // A shared name test's link (?names=A,B) opens it filled in; the value goes to the app
+  // still encoded, which reads it strictly.
+  function namesArgument() {
+    var m = /(?:^\?|&)names=([^&#]*)/.exec(location.search);
+    return m ? ["--names", m[1]] : [];
+  }
+
   function viewportSize() {
     return Math.max(16, Math.round(window.innerWidth)) + "x" + Math.max(16, Math.round(window.innerHeight));
   }
@@ -280,6 +356,7 @@
     canvas: canvas,
     // A host's own script may add program arguments (say, its own analytics collector).
     arguments: ["--size", viewportSize(), "--assets", "/assets", "--data", "/data"]
+      .concat(namesArgument())
       .concat(Array.isArray(window.cupidoreArguments) ? window.cupidoreArguments.map(String) : []),
     cupidorePage: page,
     cupidorePersistent: false,
