@@ -9,6 +9,7 @@
 #include "app/CupidoreMain.hpp"
 #include "app/Game.hpp"
 #include "app/GameContext.hpp"
+#include "app/modules/language/model/LanguageChooser.hpp"
 #include "app/modules/resources/model/EmbedAssets.hpp"
 #include "app/modules/screenmanager/model/ScreenManagerModel.hpp"
 #include "app/services/core/PlatformList.hpp"
@@ -26,14 +27,14 @@ struct Options {
     bool headless = false;
     bool fullscreen = false;
     int width = 540, height = 960;
-    std::string script, out = "out", log, assets, configUrl, analyticsUrl, data, gallery;
+    std::string script, out = "out", log, assets, configUrl, analyticsUrl, data, gallery, lang;
     std::optional<std::uint64_t> seed;
 };
 
 const char* kUsage =
     "usage: cupidore [--headless] [--size WxH] [--fullscreen] [--script FILE] [--out DIR]\n"
     "                [--seed N] [--log FILE] [--assets DIR] [--config-url URL]\n"
-    "                [--analytics-url URL] [--data DIR] [--gallery FILE|DIR]\n"
+    "                [--analytics-url URL] [--data DIR] [--gallery FILE|DIR] [--lang CODE]\n"
     "       cupidore --help | --version\n";
 
 const char* kOptions =
@@ -56,6 +57,8 @@ const char* kOptions =
     "  --data DIR           the user data folder (default: the platform's per-user folder,\n"
     "                       ~/.local/share/cupidore on Linux)\n"
     "  --gallery FILE|DIR   what the gallery hands out: that picture, or those in turn\n"
+    "  --lang CODE          the app's language (de, pt_BR, ja, ...) instead of the system's;\n"
+    "                       English for a language without a table\n"
     "  --help               this text\n"
     "  --version            the app's version\n"
     "\n"
@@ -124,7 +127,7 @@ std::optional<int> parse(int argc, char** argv, Options& o) {
             }
         } else if (a == "--script" || a == "--out" || a == "--log" || a == "--assets" ||
                    a == "--config-url" || a == "--analytics-url" || a == "--data" ||
-                   a == "--gallery") {
+                   a == "--gallery" || a == "--lang") {
             if (!value(v)) {
                 std::cerr << "cupidore: " << a << " needs a value\n";
                 return 2;
@@ -137,6 +140,7 @@ std::optional<int> parse(int argc, char** argv, Options& o) {
             if (a == "--analytics-url") o.analyticsUrl = v;
             if (a == "--data") o.data = v;
             if (a == "--gallery") o.gallery = v;
+            if (a == "--lang") o.lang = v;
         } else {
             std::cerr << "cupidore: unknown option " << a << "\n" << kUsage;
             return 2;
@@ -191,6 +195,7 @@ int main(int argc, char** argv) {
     if (!opt.gallery.empty()) pf::Gallery::setDesktopSource(opt.gallery);
     if (!opt.configUrl.empty()) QuentaConfig::JSON_INTERNET_URL = opt.configUrl;
     if (!opt.analyticsUrl.empty()) pf::GoogleAnalyticsSdk::setCollectorUrl(opt.analyticsUrl);
+    if (!opt.lang.empty()) LanguageChooser::setRequested(opt.lang);
 
     pf::Driver* driverPtr = nullptr;
     std::unique_ptr<pf::Driver> driver;

@@ -1,8 +1,10 @@
-// A language table: every text the app shows, by name. All empty here; a language
-// subclass fills them in its constructor.
+// A language table: every text the app shows, by name, and the result comments. All empty here; a
+// language subclass fills them in its constructor.
 #pragma once
 
+#include <map>
 #include <string>
+#include <vector>
 
 class BaseLanguage {
 public:
@@ -38,4 +40,8 @@ public:
     std::string palmMatchInfo;
     std::string photoMatchInfo;
     std::string loadingText;
+
+    // The result comments by band key ("lowest", "low", "lowMid", "mid", "upperMid", "high"),
+    // three to a band; the matcher draws one of them.
+    std::map<std::string, std::vector<std::string>> comments;
 };

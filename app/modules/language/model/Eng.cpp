@@ -36,4 +36,22 @@ Eng::Eng() {
     photoMatchInfo =
         "A 70  year old photographic algorithm renders your images to match you to your love.";
     loadingText = "Loading...";
+    comments = {
+        {"lowest",
+         {"Love is not easy; forget it!", "Look elsewhere for love.",
+          "Love is missing in this equation."}},
+        {"low",
+         {"Someone needs to work harder!", "Hmm... Lots of work to do...",
+          "Chances are low find someone else!"}},
+        {"lowMid",
+         {"It's time to say what you feel!", "Timing is the secret.", "This could go either way."}},
+        {"mid",
+         {"There is hope; improve what you have.", "Interesting, this could get better with work.",
+          "With a little effort true love might be in sight."}},
+        {"upperMid",
+         {"Not bad! Don't give up!", "Great! Keep going!", "You are on the right track."}},
+        {"high",
+         {"You have something special!", "Perfect! No need to put it to the test.",
+          "You have found your true love!"}},
+    };
 }
