@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -338,7 +339,15 @@ std::string Driver::dumpText() {
              j["y"] = b.y;
              j["w"] = b.width;
              j["h"] = b.height;
-             if (auto* tf = dynamic_cast<TextField*>(o.get())) j["text"] = tf->text();
+             if (auto* tf = dynamic_cast<TextField*>(o.get())) {
+                 j["text"] = tf->text();
+                 // Where the laid-out text lies, to tell whether it stays inside the box.
+                 const Rect t = tf->textBounds();
+                 const Point a = o->localToGlobal({t.x, t.y});
+                 const Point z = o->localToGlobal({t.x + t.width, t.y + t.height});
+                 j["text_bounds"] = {std::min(a.x, z.x), std::min(a.y, z.y), std::abs(z.x - a.x),
+                                     std::abs(z.y - a.y)};
+             }
              if (auto* mc = dynamic_cast<MovieClip*>(o.get())) j["frame"] = mc->currentFrame();
              if (auto* q = dynamic_cast<Quad*>(o.get())) {
                  char rgb[8];
