@@ -1,6 +1,7 @@
 // Where a line of text may break: by Unicode's line-breaking rules, so that text without
 // spaces between words (Japanese, Chinese) wraps between characters, and Thai, which writes
-// none either, between its words as a dictionary finds them.
+// none either, between its words as a dictionary finds them. (The web build breaks after
+// blanks only.)
 #pragma once
 
 #include <cstddef>
