@@ -3,7 +3,8 @@
 menu, the name test to its result, the share alert, the palm test, its picture source popup and
 the alert for a picture it cannot take. Each step's display tree is dumped and checked: the
 texts the step must show are there, every visible text comes from the language's table (or is
-a typed name or a number), and every text lies inside its box and its box on the screen.
+a typed name or a number), every text lies inside its box and on the screen, and the texts of
+one screen or popup do not run into each other.
 
 usage: languages.py CUPIDORE LANGUAGE_TEXTS OUT_DIR CODE"""
 import json
@@ -88,6 +89,16 @@ def main():
                     failures.append(f"{size} {step}: {r['name']} {t!r} leaves its box")
                 if x < -SLACK or x + bw > 720 + SLACK or y < -SLACK or y + bh > canvas_h + SLACK:
                     failures.append(f"{size} {step}: {r['name']} {t!r} leaves the screen")
+            # Texts of one screen or popup do not run into each other.
+            for i, a in enumerate(shown):
+                for b in shown[i + 1:]:
+                    if a["path"].rsplit("/", 1)[0] != b["path"].rsplit("/", 1)[0]:
+                        continue
+                    ax, ay, aw, ah = a["text_bounds"]
+                    bx, by, bw, bh = b["text_bounds"]
+                    if (min(ax + aw, bx + bw) - max(ax, bx) > SLACK
+                            and min(ay + ah, by + bh) - max(ay, by) > SLACK):
+                        failures.append(f"{size} {step}: {a['text']!r} runs into {b['text']!r}")
     for f in failures:
         print(f)
     return 1 if failures else 0
