@@ -496,6 +496,33 @@ test("phone: browser Back ends the app as the Back key does", async ({ browser, 
   await context.close();
 });
 
+// The language from the browser's languages, and the address's lang parameter over them.
+for (const [what, query, languages, code, menuText, loading] of [
+  ["the browser's pt-BR", "", ["pt-BR", "en"], "pt", "Escolha seu teste", "Carregando..."],
+  ["zh-TW, which has no table", "", ["zh-TW"], "us", "Pick your test", "Loading..."],
+  ["?lang=ja over the browser's pt-BR", "?lang=ja", ["pt-BR"], "ja", "占いを選んでね", "読み込み中..."],
+]) {
+  test(`phone: ${what} gives the ${code} texts`, async ({ browser, url }) => {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.evaluateOnNewDocument((l) => {
+      Object.defineProperty(navigator, "languages", { get: () => l });
+    }, languages);
+    await page.emulate({ viewport: PHONE, userAgent: await browser.userAgent() });
+    page.log = [];
+    page.on("console", (m) => page.log.push(m.text()));
+    await page.goto(url + query, { waitUntil: "domcontentloaded" });
+    await waitLog(page, "LANGUAGE MODEL BOOTSTRAP", 60000);
+    const early = await texts(page);
+    await waitLog(page, "entered to mainmenu", 60000);
+    check(early.includes(loading), `no ${loading} at start: ` + JSON.stringify(early));
+    check(page.log.some((l) => l.includes(`Language: ${code} (`)), "the log does not name " + code);
+    await waitText(page, menuText);
+    await shot(page, `phone-lang-${code}.png`);
+    await context.close();
+  });
+}
+
 test("a browser without WebGL gets a clear message, not a blank page", async ({ url }) => {
   const bare = await puppeteer.launch({ executablePath: chromium, headless: true,
     args: ["--no-sandbox", "--disable-3d-apis", "--disable-webgl", "--no-first-run"] });
