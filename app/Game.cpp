@@ -2,6 +2,8 @@
 
 #include "app/GameConfig.hpp"
 #include "app/GameContext.hpp"
+#include "app/modules/language/model/LanguageChooser.hpp"
+#include "app/modules/language/model/LanguageManager.hpp"
 #include "app/screens/circletransition/view/CircleTransitionVC.hpp"
 #include "platform/device/Random.hpp"
 #include "platform/display/DisplayEngine.hpp"
@@ -43,8 +45,10 @@ void Game::init() {
         if (e.target() == this) onAddedToStage();
     });
 
-    _loadingText = std::make_shared<pf::TextField>(720, 200, "Loading...", GameConfig::MAIN_FONT,
-                                                   100, 0xFFFFFF);
+    // In the language the app is about to choose, before its table is made current.
+    _loadingText = std::make_shared<pf::TextField>(
+        720, 200, LanguageManager::create(LanguageChooser::current())->loadingText,
+        GameConfig::MAIN_FONT, 100, 0xFFFFFF);
     _loadingText->setName("_loadingText");
     _loadingText->setAutoScale(true);
     _loadingText->setHAlign(pf::HAlign::Center);

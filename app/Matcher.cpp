@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "app/MatchTypes.hpp"
+#include "app/modules/language/model/Eng.hpp"
 #include "app/modules/language/model/LanguageManager.hpp"
 #include "app/services/core/PlatformList.hpp"
 #include "app/services/core/QuentaConfig.hpp"
@@ -129,24 +130,10 @@ Matcher::Matcher() {
 }
 
 void Matcher::init() {
-    _comments = {
-        {"lowest",
-         {"Love is not easy; forget it!", "Look elsewhere for love.",
-          "Love is missing in this equation."}},
-        {"low",
-         {"Someone needs to work harder!", "Hmm... Lots of work to do...",
-          "Chances are low find someone else!"}},
-        {"lowMid",
-         {"It's time to say what you feel!", "Timing is the secret.", "This could go either way."}},
-        {"mid",
-         {"There is hope; improve what you have.", "Interesting, this could get better with work.",
-          "With a little effort true love might be in sight."}},
-        {"upperMid",
-         {"Not bad! Don't give up!", "Great! Keep going!", "You are on the right track."}},
-        {"high",
-         {"You have something special!", "Perfect! No need to put it to the test.",
-          "You have found your true love!"}},
-    };
+    // The comments of the current language; English before any language is chosen.
+    const std::string code = LanguageManager::lang();
+    _commentsLang = code;
+    _comments = code.empty() ? Eng().comments : LanguageManager::data().comments;
 }
 
 std::uint32_t Matcher::nameTotal(std::string_view utf8) {
@@ -184,7 +171,9 @@ std::uint32_t Matcher::matchPalmOrFace(const pf::Raster* left, const pf::Raster*
     return foldScore(static_cast<std::uint64_t>(sum < 0 ? -sum : sum));
 }
 
-std::string Matcher::getTextByPercentage(std::uint32_t percentage) const {
+std::string Matcher::getTextByPercentage(std::uint32_t percentage) {
+    // The table follows the language, so a change of language changes the comments.
+    if (_commentsLang != LanguageManager::lang()) init();
     const std::vector<std::string>& comments = _comments.at(bandOf(percentage));
     // floor(u x 3) with u uniform in [0, 1).
     const std::uint32_t index =

@@ -17,7 +17,7 @@ public:
     // The one matcher, created (and initialised) on first use.
     static Matcher& instance();
 
-    // Builds a fresh comment table.
+    // Builds a fresh comment table, in the current language.
     void init();
 
     // Names are UTF-8; an absent or empty name scores 0. The order of the names does not
@@ -30,8 +30,9 @@ public:
     // position past the end of a smaller region reads as 0 (transparent black).
     std::uint32_t matchPalmOrFace(const pf::Raster* left, const pf::Raster* right) const;
 
-    // One comment of the percentage's band, drawn at random from the app's random source.
-    std::string getTextByPercentage(std::uint32_t percentage) const;
+    // One comment of the percentage's band in the current language, drawn at random from the
+    // app's random source.
+    std::string getTextByPercentage(std::uint32_t percentage);
 
     // The share record of a result. `type` is one of the MatchTypes; any other value is a
     // programming error (std::logic_error).
@@ -48,4 +49,6 @@ private:
     Matcher();
 
     std::map<std::string, std::vector<std::string>> _comments;
+    // The language code the comment table was built for.
+    std::string _commentsLang;
 };

@@ -9,6 +9,7 @@
 #include "app/CupidoreMain.hpp"
 #include "app/Game.hpp"
 #include "app/GameContext.hpp"
+#include "app/modules/language/model/LanguageChooser.hpp"
 #include "app/modules/resources/model/EmbedAssets.hpp"
 #include "app/modules/screenmanager/model/ScreenManagerModel.hpp"
 #include "app/modules/share/NamesLink.hpp"
@@ -29,7 +30,7 @@ struct Options {
     bool fullscreen = false;
     int width = 540, height = 960;
     bool sizeGiven = false;
-    std::string script, out = "out", log, assets, configUrl, analyticsUrl, data, gallery, pictures;
+    std::string script, out = "out", log, assets, configUrl, analyticsUrl, data, gallery, pictures, lang;
     std::optional<std::string> names;
     std::optional<std::uint64_t> seed;
 };
@@ -37,7 +38,7 @@ struct Options {
 const char* kUsage =
     "usage: cupidore [--headless] [--size WxH] [--fullscreen] [--script FILE] [--out DIR]\n"
     "                [--seed N] [--log FILE] [--assets DIR] [--config-url URL]\n"
-    "                [--analytics-url URL] [--data DIR] [--gallery FILE|DIR]\n"
+    "                [--analytics-url URL] [--data DIR] [--gallery FILE|DIR] [--lang CODE]\n"
     "                [--names A,B] [--pictures DIR]\n"
     "       cupidore --help | --version\n";
 
@@ -62,6 +63,8 @@ const char* kOptions =
     "  --data DIR           the user data folder (default: the platform's per-user folder,\n"
     "                       ~/.local/share/cupidore on Linux)\n"
     "  --gallery FILE|DIR   what the gallery hands out: that picture, or those in turn\n"
+    "  --lang CODE          the app's language (de, pt_BR, ja, ...) instead of the system's;\n"
+    "                       English for a language without a table\n"
     "  --names A,B          open the name test with both names filled in (URL-encoded\n"
     "                       UTF-8, as the shared link's ?names=A,B carries them)\n"
     "  --pictures DIR       where a shared result card is saved (default: the XDG pictures\n"
@@ -135,7 +138,8 @@ std::optional<int> parse(int argc, char** argv, Options& o) {
             }
         } else if (a == "--script" || a == "--out" || a == "--log" || a == "--assets" ||
                    a == "--config-url" || a == "--analytics-url" || a == "--data" ||
-                   a == "--gallery" || a == "--names" || a == "--pictures") {
+                   a == "--gallery" || a == "--names" || a == "--pictures" ||
+                   a == "--lang") {
             if (!value(v)) {
                 std::cerr << "cupidore: " << a << " needs a value\n";
                 return 2;
@@ -150,6 +154,7 @@ std::optional<int> parse(int argc, char** argv, Options& o) {
             if (a == "--gallery") o.gallery = v;
             if (a == "--names") o.names = v;
             if (a == "--pictures") o.pictures = v;
+            if (a == "--lang") o.lang = v;
         } else {
             std::cerr << "cupidore: unknown option " << a << "\n" << kUsage;
             return 2;
@@ -209,6 +214,7 @@ int main(int argc, char** argv) {
     if (!opt.gallery.empty()) pf::Gallery::setDesktopSource(opt.gallery);
     if (!opt.configUrl.empty()) QuentaConfig::JSON_INTERNET_URL = opt.configUrl;
     if (!opt.analyticsUrl.empty()) pf::GoogleAnalyticsSdk::setCollectorUrl(opt.analyticsUrl);
+    if (!opt.lang.empty()) LanguageChooser::setRequested(opt.lang);
     // A link's names are outside input: a bad link opens the app as usual.
     if (opt.names) {
         auto names = NamesLink::parse(*opt.names);

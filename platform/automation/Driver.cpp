@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>

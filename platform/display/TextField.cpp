@@ -10,6 +10,7 @@
 #include "platform/device/Log.hpp"
 #include "platform/display/Fonts.hpp"
 #include "platform/display/Graphemes.hpp"
+#include "platform/display/LineBreaks.hpp"
 #include "platform/display/RenderSupport.hpp"
 #include "platform/display/TextLayout.hpp"
 
@@ -124,6 +125,13 @@ float TextField::effectiveFontSize() {
     return static_cast<float>(_usedSize);
 }
 
+std::vector<std::string> TextField::lines() {
+    layout();
+    std::vector<std::string> out;
+    for (const Line& l : _lines) out.push_back(l.text);
+    return out;
+}
+
 float TextField::widthEm(const std::string& line) const {
     if (auto it = _widths.find(line); it != _widths.end()) return it->second;
     const TextLayout tl(_font, line, _bold);
@@ -149,36 +157,49 @@ std::vector<TextField::Line> TextField::wrap(int pixelSize, float maxWidth, bool
         if (!wrapLines || measure(para) <= maxWidth) {
             lines.push_back({para, measure(para)});
         } else {
-            // Greedy word wrap; a word wider than the box is broken between characters.
+            // Greedy: as many pieces between break opportunities as fit on each line, the
+            // blanks a line ends in not counted; a piece wider than the box is broken between
+            // characters.
+            const auto trimmed = [](const std::string& t) {
+                const auto last = t.find_last_not_of(' ');
+                return last == std::string::npos ? std::string() : t.substr(0, last + 1);
+            };
+            const auto push = [&](const std::string& t) {
+                const std::string line = trimmed(t);
+                lines.push_back({line, measure(line)});
+            };
+            std::vector<std::size_t> cuts = LineBreaks::opportunities(para);
+            cuts.push_back(para.size());
             std::string cur;
-            std::size_t i = 0;
-            while (i < para.size()) {
-                std::size_t sp = para.find(' ', i);
-                if (sp == std::string::npos) sp = para.size();
-                const std::string word = para.substr(i, sp - i);
-                const std::string trial = cur.empty() ? word : cur + " " + word;
-                if (measure(trial) <= maxWidth) {
-                    cur = trial;
-                } else {
-                    if (!cur.empty()) lines.push_back({cur, measure(cur)});
-                    cur.clear();
-                    std::string piece;
-                    const auto bounds = Graphemes::boundaries(word);
-                    for (std::size_t b = 0; b + 1 < bounds.size(); ++b) {
-                        const std::string one = word.substr(bounds[b], bounds[b + 1] - bounds[b]);
-                        const std::string next = piece + one;
-                        if (!piece.empty() && measure(next) > maxWidth) {
-                            lines.push_back({piece, measure(piece)});
-                            piece = one;
-                        } else {
-                            piece = next;
-                        }
-                    }
-                    cur = piece;
+            std::size_t from = 0;
+            for (const std::size_t cut : cuts) {
+                const std::string piece = para.substr(from, cut - from);
+                from = cut;
+                if (measure(trimmed(cur + piece)) <= maxWidth) {
+                    cur += piece;
+                    continue;
                 }
-                i = sp + 1;
+                if (!trimmed(cur).empty()) push(cur);
+                cur.clear();
+                const std::string word = trimmed(piece);
+                if (measure(word) <= maxWidth) {
+                    cur = piece;
+                    continue;
+                }
+                std::string part;
+                const auto bounds = Graphemes::boundaries(word);
+                for (std::size_t b = 0; b + 1 < bounds.size(); ++b) {
+                    const std::string one = word.substr(bounds[b], bounds[b + 1] - bounds[b]);
+                    if (!part.empty() && measure(part + one) > maxWidth) {
+                        push(part);
+                        part = one;
+                    } else {
+                        part += one;
+                    }
+                }
+                cur = part + piece.substr(word.size());
             }
-            lines.push_back({cur, measure(cur)});
+            push(cur);
         }
         if (nl == _text.size()) break;
         start = nl + 1;

@@ -65,6 +65,8 @@ public:
     Rect textBounds();
     // The font size in use after shrinking to fit.
     float effectiveFontSize();
+    // The laid-out lines, top to bottom, in logical order.
+    std::vector<std::string> lines();
 
     Rect localBounds() const override { return {0, 0, _w, _h}; }
     void render(RenderSupport& support, const Matrix& m, float alpha) override;

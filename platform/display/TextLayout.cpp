@@ -56,6 +56,11 @@ bool covers(FontFace& f, const char32_t* cps, std::size_t n) {
             if (!base) base = c;
             continue;
         }
+        // A blank the font lacks (a no-break space, say) is shaped with its plain space, so it
+        // needs no other font.
+        if (hb_unicode_general_category(uf, c) == HB_UNICODE_GENERAL_CATEGORY_SPACE_SEPARATOR &&
+            f.hasChar(0x20))
+            continue;
         hb_codepoint_t composed = 0;
         if (base && hb_unicode_compose(uf, base, c, &composed) && f.hasChar(composed)) {
             base = composed;

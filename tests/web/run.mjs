@@ -577,6 +577,28 @@ test("phone: browser Back ends the app as the Back key does", async ({ context, 
     document.getElementById("message").style.display === "flex", { timeout: STEP });
 });
 
+// The language from the browser's languages, and the address's lang parameter over them.
+for (const [what, query, languages, code, menuText, loading] of [
+  ["the browser's pt-BR", "", ["pt-BR", "en"], "pt", "Escolha seu teste", "Carregando..."],
+  ["zh-TW, which has no table", "", ["zh-TW"], "us", "Pick your test", "Loading..."],
+  ["?lang=ja over the browser's pt-BR", "?lang=ja", ["pt-BR"], "ja", "占いを選んでね", "読み込み中..."],
+]) {
+  test(`phone: ${what} gives the ${code} texts`, async ({ context, url }) => {
+    const page = await newPage(context, PHONE);
+    await page.evaluateOnNewDocument((l) => {
+      Object.defineProperty(navigator, "languages", { get: () => l });
+    }, languages);
+    await page.goto(url + query, { waitUntil: "domcontentloaded" });
+    await waitLog(page, "LANGUAGE MODEL BOOTSTRAP", LOAD);
+    const early = await texts(page);
+    await waitLog(page, "entered to mainmenu", LOAD);
+    check(early.includes(loading), `no ${loading} at start: ` + JSON.stringify(early));
+    check(page.log.some((l) => l.includes(`Language: ${code} (`)), "the log does not name " + code);
+    await waitText(page, menuText);
+    await shot(page, `phone-lang-${code}.png`);
+  });
+}
+
 test("a browser without WebGL gets a clear message, not a blank page", async ({ url, defer }) => {
   const bare = await puppeteer.launch({ executablePath: chromium, headless: true,
     args: ["--no-sandbox", "--disable-3d-apis", "--disable-webgl", "--no-first-run"] });

@@ -1,10 +1,15 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <vector>
+
 #include "platform/device/SdlRenderer.hpp"
 #include "platform/display/DisplayEngine.hpp"
 #include "platform/display/Fonts.hpp"
 #include "platform/display/Image.hpp"
+#include "platform/display/LineBreaks.hpp"
 #include "platform/display/Quad.hpp"
 #include "platform/display/RenderSupport.hpp"
 #include "platform/display/RenderTexture.hpp"
@@ -168,4 +173,86 @@ TEST(RenderSupport, PicturesOverhangingTheOutputAreCutToItWithTheSamePixels) {
     SDL_Surface* off = drawInto(100, 80, 5000, 5000, 20);
     EXPECT_EQ(pixel(off, 50, 40) & 0xFFFFFF, 0u);
     SDL_FreeSurface(off);
+}
+
+// Lines break where Unicode's rules allow: between ideographs but never before closing
+// punctuation, between Thai words, after blanks and hyphens, never inside a number or before
+// a no-break space.
+TEST(LineBreaksTest, WhereALineMayBreak) {
+    struct Case {
+        const char* text;
+        const char* pieces;  // "|" where a line may break
+    };
+    const Case cases[] = {
+        {"Hmm... Lots of work to do...", "Hmm... |Lots |of |work |to |do..."},
+        {"A 12,000 year old", "A |12,000 |year |old"},
+        {"well-known", "well-|known"},
+        {"facile\u00A0; laisse", "facile\u00A0; |laisse"},
+        {"来た！あ。", "来|た！|あ。"},
+        {"你们之间", "你|们|之|间"},
+        {"ความรักไม่ง่าย ลืมไปเถอะ!", "ความ|รัก|ไม่|ง่าย |ลืม|ไป|เถอะ!"},
+        {"a", "a"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        const std::string text = c.text;
+        std::string pieces;
+        std::size_t from = 0;
+        for (const std::size_t at : LineBreaks::opportunities(text)) {
+            pieces += text.substr(from, at - from) + "|";
+            from = at;
+        }
+        pieces += text.substr(from);
+        EXPECT_EQ(pieces, c.pieces);
+    }
+}
+
+class Wrapped : public Fonted {
+protected:
+    static void SetUpTestSuite() {
+        Fonted::SetUpTestSuite();
+        Fonts::addSystemFallbacks();
+    }
+    // The lines of `text` wrapped in a box `width` wide; they must give the text back whole.
+    static std::vector<std::string> wrap(const std::string& text, float width) {
+        TextField tf(width, 1000, text, "Fredoka", 30, 0xFFFFFF);
+        const auto lines = tf.lines();
+        std::string joined;
+        for (const auto& l : lines) joined += l;
+        std::string unspaced = text;
+        std::erase(unspaced, ' ');
+        std::erase(joined, ' ');
+        EXPECT_EQ(joined, unspaced);
+        return lines;
+    }
+};
+
+TEST_F(Wrapped, AtBreakOpportunitiesOnly) {
+    // English wraps at its blanks, as it always has.
+    EXPECT_EQ(wrap("Chances are low find someone else!", 260),
+              (std::vector<std::string>{"Chances are low", "find someone", "else!"}));
+    // Japanese without spaces: several lines, none starting with closing punctuation.
+    const auto ja = wrap("気持ちを伝えるときが来た！うーん…やることがたくさん…", 150);
+    EXPECT_GT(ja.size(), 2u);
+    for (const auto& l : ja) {
+        EXPECT_NE(l.rfind("！", 0), 0u) << l;
+        EXPECT_NE(l.rfind("…", 0), 0u) << l;
+    }
+    // Thai: each line is whole words.
+    const std::set<std::string> words = {"ความ", "รัก", "ไม่", "ง่าย", "ลืม", "ไป", "เถอะ!"};
+    for (const auto& l : wrap("ความรักไม่ง่าย ลืมไปเถอะ!", 110)) {
+        std::string rest = l;
+        while (!rest.empty()) {
+            bool found = false;
+            for (const auto& w : words) {
+                if (rest.rfind(w, 0) == 0) {
+                    rest = rest.substr(w.size());
+                    if (!rest.empty() && rest[0] == ' ') rest = rest.substr(1);
+                    found = true;
+                    break;
+                }
+            }
+            ASSERT_TRUE(found) << "line \"" << l << "\" splits a word";
+        }
+    }
 }

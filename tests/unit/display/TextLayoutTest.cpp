@@ -129,6 +129,15 @@ TEST_F(Layout, EachScriptIsDrawnByItsFontInDisplayOrder) {
     }
 }
 
+// The font has no no-break space: its plain space serves, and no other font is opened for it.
+TEST_F(Layout, ABlankTheFontLacksNeedsNoOtherFont) {
+    const TextLayout l("Fredoka", "Pas mal\u00A0! 12\u00A0000");
+    ASSERT_EQ(l.runs().size(), 1u);
+    EXPECT_EQ(l.runs()[0].font, "Fredoka");
+    EXPECT_EQ(l.missingGlyphs(), 0);
+    EXPECT_NEAR(l.width(), TextLayout("Fredoka", "Pas mal ! 12 000").width(), 1e-4f);
+}
+
 TEST_F(Layout, ShapingJoinsAndComposes) {
     // Arabic letters take their joined forms: the word is not its letters drawn apart.
     const std::string mhmd = "\xD9\x85\xD8\xAD\xD9\x85\xD8\xAF";

@@ -2,11 +2,15 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
+#include <set>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app/modules/language/controller/BootstrapLanguage.hpp"
 #include "app/modules/language/model/Eng.hpp"
+#include "app/modules/language/model/LanguageChooser.hpp"
 #include "app/modules/language/model/LanguageManager.hpp"
 #include "app/modules/language/model/LanguageModel.hpp"
 #include "platform/device/Log.hpp"
@@ -93,20 +97,145 @@ TEST(LanguageManagerDeathTest, DataBeforeAnySetLangThrows) {
 
 class LanguageCodeTest : public ::testing::TestWithParam<std::string> {};
 
-TEST_P(LanguageCodeTest, EveryCodeGivesEnglish) {
+TEST_P(LanguageCodeTest, CodesWithoutATableGiveEnglish) {
     LanguageManager::setLang(GetParam());
     EXPECT_EQ(LanguageManager::lang(), GetParam());
     expectEnglish(LanguageManager::data());
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, LanguageCodeTest,
-                         ::testing::Values(LanguageManager::US, LanguageManager::TR, "de", ""));
+                         ::testing::Values(LanguageManager::US, "en", "xx", "pt_PT", ""));
 
-TEST(LanguageModelTest, CreatingItSelectsUs) {
+TEST(LanguageManagerTest, SeventeenTablesEachItsOwn) {
+    const auto codes = LanguageManager::codes();
+    ASSERT_EQ(codes.size(), 17u);
+    EXPECT_EQ(codes.front(), LanguageManager::US);
+    std::set<std::string> pickTests;
+    for (const auto& code : codes) {
+        EXPECT_TRUE(LanguageManager::hasTable(code)) << code;
+        LanguageManager::setLang(code);
+        pickTests.insert(LanguageManager::data().pickTest);
+    }
+    // No table is a copy of another (or of English).
+    EXPECT_EQ(pickTests.size(), codes.size());
     LanguageManager::setLang(LanguageManager::TR);
+    EXPECT_EQ(LanguageManager::data().nameMatchTitle, "İsimleriniz %XX uyumlu");
+}
+
+// Every field and comment of every table filled, every title with one "XX" for the number, and
+// the English table's typos left in English.
+TEST(LanguageManagerTest, EveryTableComplete) {
+    const char* bands[] = {"lowest", "low", "lowMid", "mid", "upperMid", "high"};
+    for (const auto& code : LanguageManager::codes()) {
+        const auto table = LanguageManager::create(code);
+        for (const Entry& e : ENGLISH) {
+            const std::string& text = (*table).*e.member;
+            EXPECT_FALSE(text.empty()) << code << " " << e.field;
+            if (code != LanguageManager::US) {
+                EXPECT_EQ(text.find("  "), std::string::npos) << code << " " << e.field;
+            }
+        }
+        for (std::string BaseLanguage::*title :
+             {&BaseLanguage::nameMatchTitle, &BaseLanguage::palmMatchTitle,
+              &BaseLanguage::photoMatchTitle}) {
+            const std::string& t = (*table).*title;
+            const auto first = t.find("XX");
+            EXPECT_NE(first, std::string::npos) << code << " " << t;
+            EXPECT_EQ(t.find("XX", first + 2), std::string::npos) << code << " " << t;
+        }
+        EXPECT_EQ(table->comments.size(), std::size(bands)) << code;
+        for (const char* band : bands) {
+            const auto it = table->comments.find(band);
+            ASSERT_NE(it, table->comments.end()) << code << " " << band;
+            ASSERT_EQ(it->second.size(), 3u) << code << " " << band;
+            for (const auto& c : it->second) EXPECT_FALSE(c.empty()) << code << " " << band;
+        }
+        if (code == LanguageManager::US) continue;
+        EXPECT_EQ(table->palmMatchInfo.find("plam"), std::string::npos) << code;
+    }
+}
+
+TEST(BaseLanguageTest, AnEmptyTableIsCaught) {
+    // What the completeness check above relies on: a table left unfilled shows as empty.
+    const BaseLanguage empty;
+    EXPECT_TRUE(empty.comments.empty());
+}
+
+struct ChoiceCase {
+    const char* label;
+    std::string requested;
+    std::vector<std::string> locales;
+    std::string code;
+    bool logsBadLocale;
+};
+
+void PrintTo(const ChoiceCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class LanguageChoiceTest : public ::testing::TestWithParam<ChoiceCase> {};
+
+TEST_P(LanguageChoiceTest, Chooses) {
+    const ChoiceCase& c = GetParam();
+    pf::Log::setCapture(true);
+    pf::Log::clear();
+    EXPECT_EQ(LanguageChooser::choose(c.requested, c.locales).code, c.code);
+    EXPECT_EQ(pf::Log::contains("Language: ignored what is not a locale"), c.logsBadLocale);
+    pf::Log::setCapture(false);
+}
+
+const std::string ONE_KB(1024, 'x');
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LanguageChoiceTest,
+    ::testing::Values(ChoiceCase{"brazilFirst", "", {"pt_BR", "en"}, "pt", false},
+                      ChoiceCase{"portugueseAlone", "", {"pt"}, "pt", false},
+                      ChoiceCase{"portugalHasNoTable", "", {"pt_PT", "de_DE"}, "de", false},
+                      ChoiceCase{"taiwanHasNoTable", "", {"zh_TW"}, "us", false},
+                      ChoiceCase{"traditionalScript", "", {"zh-Hant-HK", "ja"}, "ja", false},
+                      ChoiceCase{"simplifiedScript", "", {"zh-Hans-CN"}, "zh", false},
+                      ChoiceCase{"chinaRegion", "", {"zh_CN"}, "zh", false},
+                      ChoiceCase{"chineseAlone", "", {"zh"}, "zh", false},
+                      ChoiceCase{"englishFirstWins", "", {"en_US", "de"}, "us", false},
+                      ChoiceCase{"posixForm", "", {"tr_TR.UTF-8@euro"}, "tr", false},
+                      ChoiceCase{"browserForm", "", {"ko-KR"}, "ko", false},
+                      ChoiceCase{"oldIndonesian", "", {"in_ID"}, "id", false},
+                      ChoiceCase{"noTableAtAll", "", {"sv_SE", "fi"}, "us", false},
+                      ChoiceCase{"noLocales", "", {}, "us", false},
+                      ChoiceCase{"requestedBeatsLocales", "de", {"pt_BR", "en"}, "de", false},
+                      ChoiceCase{"requestedWithoutTable", "xx", {"pt_BR"}, "us", false},
+                      ChoiceCase{"empty", "", {""}, "us", true},
+                      ChoiceCase{"posixC", "", {"C"}, "us", true},
+                      ChoiceCase{"oneKilobyte", "", {ONE_KB}, "us", true},
+                      ChoiceCase{"garbage", "", {"d\xC3\xA9;rm -rf"}, "us", true},
+                      ChoiceCase{"badThenGood", "", {"??", "fr_CA"}, "fr", true},
+                      ChoiceCase{"requestedMalformed", "-", {"fr"}, "us", true}));
+
+TEST(LanguageChoiceTest, BadLocalesMakeOneLogLine) {
+    pf::Log::setCapture(true);
+    pf::Log::clear();
+    LanguageChooser::choose("", {"", ONE_KB, "!"});
+    int lines = 0;
+    for (const auto& l : pf::Log::lines()) lines += l.find("Language:") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+    pf::Log::setCapture(false);
+}
+
+TEST(LanguageModelTest, CreatingItSelectsTheChosenLanguage) {
+    LanguageChooser::reset();
+    LanguageChooser::setRequested("ja_JP");
+    pf::Log::setCapture(true);
+    pf::Log::clear();
     LanguageModel model;
-    EXPECT_EQ(LanguageManager::lang(), "us");
+    EXPECT_EQ(LanguageManager::lang(), "ja");
+    EXPECT_EQ(LanguageManager::data().back, "戻る");
+    EXPECT_TRUE(pf::Log::contains("Language: ja (requested \"ja_JP\")"));
+    pf::Log::setCapture(false);
+    LanguageChooser::reset();
+    LanguageChooser::setRequested(LanguageManager::US);
+    LanguageModel english;
     expectEnglish(LanguageManager::data());
+    LanguageChooser::reset();
 }
 
 TEST(BootstrapLanguageTest, CreatesTheModelAtOnceAndLogs) {
@@ -120,6 +249,7 @@ TEST(BootstrapLanguageTest, CreatesTheModelAtOnceAndLogs) {
     context.dispatch(boot);
 
     EXPECT_TRUE(context.injector().hasMapping<LanguageModel>());
+    // The tests run with the preferred locale en_US.
     EXPECT_EQ(LanguageManager::lang(), "us");
     EXPECT_TRUE(pf::Log::contains("LANGUAGE MODEL BOOTSTRAP"));
     pf::Log::setCapture(false);

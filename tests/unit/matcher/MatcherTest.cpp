@@ -302,3 +302,57 @@ TEST(WallPostDataVOTest, Defaults) {
 }
 
 }  // namespace
+
+// The comments follow the language, band for band; the score does not.
+TEST(CommentTest, InTheCurrentLanguage) {
+    const std::set<std::string> turkishUpperMid = {"Fena değil! Pes etme!", "Harika! Böyle devam!",
+                                                   "Doğru yoldasınız."};
+    const std::int32_t english = Matcher::instance().matchNamesAndGetPercentage("abc", "abd");
+    LanguageManager::setLang(LanguageManager::TR);
+    EXPECT_EQ(Matcher::instance().matchNamesAndGetPercentage("abc", "abd"), english);
+    for (int i = 0; i < 30; ++i)
+        EXPECT_EQ(turkishUpperMid.count(Matcher::instance().getTextByPercentage(73)), 1u);
+    LanguageManager::setLang(LanguageManager::US);
+    EXPECT_EQ(turkishUpperMid.count(Matcher::instance().getTextByPercentage(73)), 0u);
+}
+
+struct ShareCase {
+    const char* code;
+    std::string type;
+    std::uint32_t percentage;
+    const char* title;
+    const char* infoStart;
+};
+
+void PrintTo(const ShareCase& c, std::ostream* os) {
+    *os << c.code << " " << c.type << " " << c.percentage;
+}
+
+class ShareInLanguageTest : public ::testing::TestWithParam<ShareCase> {};
+
+// The number where the language puts it; the info text then the comment, both in the language.
+TEST_P(ShareInLanguageTest, TitleAndInfo) {
+    const ShareCase& c = GetParam();
+    LanguageManager::setLang(c.code);
+    const std::string comment = Matcher::instance().getTextByPercentage(c.percentage);
+    const WallPostDataVO post =
+        Matcher::instance().createWallPostData(c.type, c.percentage, comment);
+    EXPECT_EQ(post.title, c.title);
+    EXPECT_EQ(post.info.rfind(c.infoStart, 0), 0u) << post.info;
+    const BaseLanguage& table = LanguageManager::data();
+    const std::string& info = c.type == MatchTypes::NAME   ? table.nameMatchInfo
+                              : c.type == MatchTypes::PALM ? table.palmMatchInfo
+                                                           : table.photoMatchInfo;
+    EXPECT_EQ(post.info, info + comment);
+    const auto& band = table.comments.at(c.percentage >= 85 ? "high" : "upperMid");
+    EXPECT_NE(std::find(band.begin(), band.end(), comment), band.end()) << comment;
+    LanguageManager::setLang(LanguageManager::US);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShareInLanguageTest,
+    ::testing::Values(
+        ShareCase{"tr", MatchTypes::NAME, 73, "İsimleriniz %73 uyumlu", "12.000 yıllık"},
+        ShareCase{"tr", MatchTypes::PALM, 100, "Elleriniz %100 uyumlu", "6.000 yıllık"},
+        ShareCase{"ja", MatchTypes::NAME, 73, "ふたりの名前の相性は73%", "1万2000年"},
+        ShareCase{"ja", MatchTypes::PHOTO, 88, "ふたりの写真の相性は88%", "70年の歴史"}));

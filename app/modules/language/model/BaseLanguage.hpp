@@ -1,12 +1,31 @@
-// A language table: every text the app shows, by name. All empty here; a language
-// subclass fills them in its constructor.
+// A language table: every text the app shows, by name, and the result comments. All empty here; a
+// language subclass fills them in its constructor.
 #pragma once
 
+#include <array>
+#include <map>
 #include <string>
+#include <vector>
 
 class BaseLanguage {
 public:
     virtual ~BaseLanguage() = default;
+
+    // The band keys of `comments`, lowest band first.
+    static constexpr std::array<const char*, 6> BANDS = {"lowest", "low",      "lowMid",
+                                                         "mid",    "upperMid", "high"};
+
+    // A table as constant data, in the order of the fields below; comments by band, lowest
+    // first. A language keeps its texts so and fills itself from them, which costs far less
+    // code than filling each field in place.
+    struct Texts {
+        const char *mainMenuHeader, *nameMatch, *palmMatch, *photoMatch, *pickTest, *test, *back,
+            *yourPalm, *theirPalm, *yourPhoto, *theirPhoto, *yourName, *theirName, *camera,
+            *gallery, *select, *analysing, *again, *moreGame, *facebookNotSupported,
+            *imageNotSupported, *warning, *nameMatchTitle, *palmMatchTitle, *photoMatchTitle,
+            *nameMatchInfo, *palmMatchInfo, *photoMatchInfo, *loadingText;
+        std::array<std::array<const char*, 3>, 6> comments;
+    };
 
     std::string mainMenuHeader;
     std::string nameMatch;
@@ -38,4 +57,11 @@ public:
     std::string palmMatchInfo;
     std::string photoMatchInfo;
     std::string loadingText;
+
+    // The result comments by band key ("lowest", "low", "lowMid", "mid", "upperMid", "high"),
+    // three to a band; the matcher draws one of them.
+    std::map<std::string, std::vector<std::string>> comments;
+
+protected:
+    void fill(const Texts& t);
 };

@@ -1,4 +1,4 @@
-// The English table, the only one the app has.
+// The English table: the app's own texts, and the one for every language without a table.
 #pragma once
 
 #include "app/modules/language/model/BaseLanguage.hpp"

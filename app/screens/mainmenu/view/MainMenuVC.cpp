@@ -167,6 +167,10 @@ std::shared_ptr<pf::TextField> MainMenuVC::addCaption(const std::string& text,
         std::make_shared<pf::TextField>(width, 0, text, GameConfig::MAIN_FONT, 20, 0xFFFFFF);
     caption->setName(name);
     caption->setAutoSize(pf::AutoSize::Vertical);
+    // A caption wider than its button shrinks onto one line rather than growing into the More
+    // Games text below it.
+    caption->setWordWrap(false);
+    caption->setAutoScale(true);
     caption->setPosition(centreX - width / 2, top);
     addChild(caption);
     return caption;
