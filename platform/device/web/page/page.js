@@ -23,11 +23,27 @@
       { passive: false });
   });
 
-  if ("serviceWorker" in navigator && location.protocol !== "file:") {
-    navigator.serviceWorker.register("sw.js").catch(function (e) {
+  // The build's names of the program's files, which carry their content hash.
+  var HASHED = {};
+  var sw = "serviceWorker" in navigator && location.protocol !== "file:" ? navigator.serviceWorker : null;
+
+  // The service worker is registered once the app runs, when the page has fetched every file
+  // it keeps: it takes them from the browser's cache instead of fetching them again. The
+  // browser asks the server for a new build at each launch.
+  var registered = false;
+  function registerWorker() {
+    if (!sw || registered) return;
+    registered = true;
+    sw.register("sw.js").catch(function (e) {
       console.warn("page: no service worker: " + e);
     });
   }
+  // And again each time the user comes back to the app.
+  document.addEventListener("visibilitychange", function () {
+    if (document.hidden || !registered) return;
+    sw.getRegistration().then(function (reg) { if (reg) return reg.update(); })
+      .catch(function () { /* offline: asked again next time */ });
+  });
 
   function keepAwake() {
     if (!navigator.wakeLock || document.hidden) return;
@@ -73,6 +89,7 @@
     started: function () {
       running = true;
       keepAwake();
+      setTimeout(registerWorker, 1000);
     },
     ended: function () {
       running = false;
@@ -192,6 +209,7 @@
 
   window.Module = {
     canvas: canvas,
+    locateFile: function (name) { return HASHED[name] || name; },
     // A host's own script may add program arguments (say, its own analytics collector).
     arguments: ["--size", viewportSize(), "--assets", "/assets", "--data", "/data"]
       .concat(Array.isArray(window.cupidoreArguments) ? window.cupidoreArguments.map(String) : []),
@@ -235,9 +253,25 @@
     show("Cupidore needs WebGL, which this browser lacks or has turned off.");
   } else if (typeof SharedArrayBuffer === "undefined") {
     show("Cupidore needs a cross-origin isolated page (see the README: the server must send the Cross-Origin-Opener-Policy and Cross-Origin-Embedder-Policy headers).");
+  } else if (sw && sw.controller) {
+    // A new build installed on an earlier visit waits for this launch: it takes over before the
+    // program starts, and the page loads again from it.
+    sw.getRegistration().then(function (reg) {
+      if (!reg || !reg.waiting) return start();
+      sw.addEventListener("controllerchange", function () { if (!start.done) location.reload(); });
+      reg.waiting.postMessage({ type: "SKIP_WAITING" });
+      // It takes over in well under a second as a rule; should it not, the old build runs
+      // this time.
+      setTimeout(start, 3000);
+    }, start);
   } else {
+    start();
+  }
+  function start() {
+    if (start.done) return;
+    start.done = true;
     var program = document.createElement("script");
-    program.src = "cupidore.js";
+    program.src = HASHED["cupidore.js"] || "cupidore.js";
     program.async = true;
     document.body.appendChild(program);
   }
