@@ -531,9 +531,10 @@ test("phone: rate counts and the analytics client id survive a reload; a second 
     // The service worker has kept every file of the app and controls the page.
     await page.waitForFunction(async () => {
       if (!navigator.serviceWorker.controller) return false;
-      const names = await caches.keys();
-      const kept = names.length ? await (await caches.open(names[0])).keys() : [];
-      return kept.length >= 10;
+      const kept = [];
+      for (const name of await caches.keys()) kept.push(...(await (await caches.open(name)).keys()));
+      return [".wasm", ".data", ".webmanifest", "/index.html"].every((end) =>
+        kept.some((r) => new URL(r.url).pathname.endsWith(end)));
     }, { timeout: 20000, polling: 200 });
     // Offline for real: the server is gone for the second load, in a new tab.
     await stopServer();

@@ -3,6 +3,7 @@
 // revision, in place of self.__WB_MANIFEST. Files whose names carry their content hash are
 // fetched through the HTTP cache, where the page's own load has just put them; each version's
 // copies are kept under their own keys, so an update that stops halfway leaves the old one whole.
+import { clientsClaim } from "workbox-core";
 import { addPlugins, cleanupOutdatedCaches, precacheAndRoute } from "workbox-precaching";
 import { registerRoute } from "workbox-routing";
 import { CacheFirst } from "workbox-strategies";
@@ -22,6 +23,8 @@ addPlugins([{
 
 precacheAndRoute(self.__WB_MANIFEST, { directoryIndex: "index.html" });
 cleanupOutdatedCaches();
+// The first install serves the page that registered it at once (offline from then on).
+clientsClaim();
 
 // Slices of the fallback fonts, fetched when a text first needs them: their names change with
 // their content, so a kept copy is always right. The least used go when many are kept.
