@@ -414,6 +414,9 @@ async function wireFigures(browser, tree) {
   try {
     const context = await browser.createBrowserContext();
     const page = await newPage(context);
+    // The page's own requests do not go by a worker, which the link's throttling would miss;
+    // a worker registered meanwhile still installs as it would.
+    await page.setBypassServiceWorker(true);
     const cdp = await page.createCDPSession();
     await cdp.send("Network.enable");
     await cdp.send("Network.emulateNetworkConditions", SLOW);
@@ -437,10 +440,10 @@ async function wireFigures(browser, tree) {
     const second = take();
     await openNameTest(again);
     take();
+    // Until no answer has come for 1.5 s (a whole font may take a while unthrottled too).
     const settle = async () => {
-      for (let quiet = 0; quiet < 15; await sleep(100)) quiet = proxy.seen.length ? 0 : quiet + 1;
-      let last = -1;
-      while (last !== proxy.seen.length) { last = proxy.seen.length; await sleep(1500); }
+      await sleep(500);
+      for (let last = -1; last !== proxy.seen.length; await sleep(1500)) last = proxy.seen.length;
     };
     await typeInto(again, "_yourNameArea", "山田さくら");
     await settle();
