@@ -5,7 +5,8 @@ only the slices that a text needs (as browsers do with unicode-range).
   font_slices.py OUT_DIR FONT...
 
 Writes each slice as OUT_DIR/STEM.HASH.EXT (its name changes with its content, so it may be
-cached for ever; slices of the same content are one file) and OUT_DIR/index.txt, one line per slice:
+cached for ever; slices of the same content are one file), a Brotli copy (NAME.br) beside each
+slice of outlines, and OUT_DIR/index.txt, one line per slice:
 
   FONT_FILE_NAME SLICE_FILE_NAME OWN_RANGES EXTRA_RANGES
 
@@ -17,6 +18,7 @@ import hashlib
 import io
 import logging
 import os
+import subprocess
 import sys
 from concurrent.futures import ProcessPoolExecutor
 
@@ -185,6 +187,10 @@ def make(job):
     name = f"{stem}.{hashlib.sha256(data).hexdigest()[:10]}.{ext}"
     with open(os.path.join(out_dir, name), "wb") as f:
         f.write(data)
+    # A Brotli copy for outlines; colour bitmaps are compressed already.
+    if "CBDT" not in font:
+        subprocess.run(["brotli", "-q", "11", "-w", "24", "-f", "-o",
+                        os.path.join(out_dir, name + ".br"), os.path.join(out_dir, name)], check=True)
     own_got = [c for c in own if c in got]
     return name, ranges(own_got), ranges([c for c in extra if c in got and c not in own_got])
 

@@ -136,7 +136,8 @@ async function tap(page, name) {
 }
 
 // What a screenshot of the named object shows: pixels that stand out from its most common
-// colour, and of those the strongly coloured ones (saturated, as an emoji is and text is not).
+// colour, how far across they reach, and of those the strongly coloured ones (saturated, as an
+// emoji is and text is not).
 async function ink(page, name, file) {
   const o = await findNamed(page, name);
   check(o, `nothing named ${name} is visible`);
@@ -157,15 +158,18 @@ async function ink(page, name, file) {
     const key = (i) => (d[i] >> 4) << 8 | (d[i + 1] >> 4) << 4 | d[i + 2] >> 4;
     for (let i = 0; i < d.length; i += 4) counts.set(key(i), (counts.get(key(i)) || 0) + 1);
     const bg = [...counts.entries()].sort((a, b) => b[1] - a[1])[0][0];
-    let n = 0, yellow = 0, red = 0;
+    let n = 0, yellow = 0, red = 0, left = c.width, right = -1;
     for (let i = 0; i < d.length; i += 4) {
       if (key(i) === bg) continue;
       n++;
+      const x = (i / 4) % c.width;
+      left = Math.min(left, x);
+      right = Math.max(right, x);
       const [r, gr, b] = [d[i], d[i + 1], d[i + 2]];
       if (r > 200 && gr > 150 && b < 90) yellow++;
       if (r > 180 && gr < 80 && b < 90) red++;
     }
-    return { n, yellow, red };
+    return { n, yellow, red, span: right - left };
   }, b64);
 }
 
@@ -301,8 +305,8 @@ test("a font slice that cannot be had: its characters show boxes, the rest of th
     const boxed = await ink(page, "_theirNameArea", "slices-failed.png");
     check((await texts(page)).includes("Ann山田"), "the field lost its text");
     // "Ann" as in the first field, and two boxes more.
-    check(boxed.n > plain.n * 1.3 && boxed.n > plain.n + 300,
-      `no boxes for the characters whose slice failed (${plain.n} for "Ann", ${boxed.n} with them)`);
+    check(boxed.n > plain.n + 300 && boxed.span > plain.span * 1.35,
+      `no boxes for the characters whose slice failed ("Ann": ${JSON.stringify(plain)}, with them: ${JSON.stringify(boxed)})`);
     await context.close();
   });
 
