@@ -335,15 +335,17 @@ test("phone: a name in CJK fetches its font while the page goes on drawing, then
   async ({ browser, url }) => {
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
-    // The font's answer is held back, so the time it is on its way can be watched.
+    // The font's answers (a slice per range the name touches) are held back, so the time they
+    // are on their way can be watched.
     await page.setBypassServiceWorker(true);
     await page.setRequestInterception(true);
-    let held = null, arrived = false;
+    const held = [];
+    let arrived = 0;
     page.on("request", (r) => {
       if (!r.url().includes("/fonts/NotoSansCJK")) return r.continue();
-      held = r;
+      held.push(r);
     });
-    page.on("requestfinished", (r) => { if (r.url().includes("/fonts/NotoSansCJK")) arrived = true; });
+    page.on("requestfinished", (r) => { if (r.url().includes("/fonts/NotoSansCJK")) arrived++; });
     await openApp(context, url, PHONE, page);
     await tap(page, "nameBtn");
     await waitText(page, "Your name");
@@ -352,8 +354,8 @@ test("phone: a name in CJK fetches its font while the page goes on drawing, then
     await sleep(200);
     await page.keyboard.type("王小明", { delay: 30 });
     const end = Date.now() + 5000;
-    while (!held && Date.now() < end) await sleep(20);
-    check(held, "typing a CJK name fetched no CJK font");
+    while (!held.length && Date.now() < end) await sleep(20);
+    check(held.length, "typing a CJK name fetched no CJK font");
     const frames = () => page.evaluate(() => Module._pf_web_frames());
     const atStart = await frames();
     await sleep(2000);
@@ -362,10 +364,10 @@ test("phone: a name in CJK fetches its font while the page goes on drawing, then
     check((await texts(page)).includes("王小明"), "the typed name is not the field's text");
     const waiting = await ink(page, "_yourNameArea");
     await shot(page, "phone-08-cjk-waiting.png");
-    held.continue();
+    held.forEach((r) => r.continue());
     const end2 = Date.now() + 20000;
-    while (!arrived && Date.now() < end2) await sleep(50);
-    check(arrived, "the CJK font never arrived");
+    while (arrived < held.length && Date.now() < end2) await sleep(50);
+    check(arrived === held.length, "the CJK font never arrived");
     await sleep(1000);
     const drawn = await ink(page, "_yourNameArea");
     await shot(page, "phone-09-cjk-drawn.png");
