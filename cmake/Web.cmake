@@ -1,6 +1,7 @@
 # The libraries of the web build: built for WebAssembly by scripts/web, each into its own
 # prefix (CUPIDORE_WEB_PREFIXES), and offered under the same target names as on the desktop.
 set(CUPIDORE_WEB_PREFIXES "" CACHE STRING "Prefixes of the libraries built for the web")
+set(CUPIDORE_WEB_FONT_INDEX "" CACHE FILEPATH "Index of the fallback font slices served beside the app")
 
 function(cupidore_web_library target lib include_suffix)
   find_library(_lib_${target} NAMES ${lib} PATHS ${CUPIDORE_WEB_PREFIXES} PATH_SUFFIXES lib
@@ -14,8 +15,11 @@ function(cupidore_web_library target lib include_suffix)
 endfunction()
 
 cupidore_web_library(web_zlib libz.a "" zlib.h)
+cupidore_web_library(PNG::PNG libpng16.a "" png.h)
+target_link_libraries(PNG::PNG INTERFACE web_zlib)
+# Built with PNG, for the colour emoji font's glyphs.
 cupidore_web_library(PkgConfig::FREETYPE libfreetype.a freetype2 ft2build.h)
-target_link_libraries(PkgConfig::FREETYPE INTERFACE web_zlib)
+target_link_libraries(PkgConfig::FREETYPE INTERFACE PNG::PNG web_zlib)
 cupidore_web_library(PkgConfig::SDL2 libSDL2.a SDL2 SDL.h)
 cupidore_web_library(PkgConfig::HARFBUZZ libharfbuzz.a harfbuzz hb.h)
 cupidore_web_library(PkgConfig::FRIBIDI libfribidi.a fribidi fribidi.h)
@@ -23,8 +27,6 @@ cupidore_web_library(SQLite::SQLite3 libsqlite3.a "" sqlite3.h)
 cupidore_web_library(PkgConfig::TURBOJPEG libturbojpeg.a "" turbojpeg.h)
 cupidore_web_library(PkgConfig::LIBJPEG libjpeg.a "" jpeglib.h)
 cupidore_web_library(PkgConfig::EXIF libexif.a "" libexif/exif-data.h)
-cupidore_web_library(PNG::PNG libpng16.a "" png.h)
-target_link_libraries(PNG::PNG INTERFACE web_zlib)
 
 # nlohmann-json is header-only: its folder alone, not the host's whole include tree.
 find_path(_nlohmann_dir nlohmann/json.hpp PATHS /usr/include NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
@@ -62,4 +64,17 @@ string(JOIN " " CUPIDORE_WEB_LINK_FLAGS
   "-sEXPORTED_RUNTIME_METHODS=FS,stringToUTF8,lengthBytesUTF8,UTF8ToString,addRunDependency,removeRunDependency"
   "--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets" "--exclude-file ${CMAKE_SOURCE_DIR}/assets/tour" ${_atlas_excluded}
   -Wno-pthreads-mem-growth)
+if(CUPIDORE_WEB_FONT_INDEX)
+  string(APPEND CUPIDORE_WEB_LINK_FLAGS " --preload-file ${CUPIDORE_WEB_FONT_INDEX}@/fonts/index.txt")
+endif()
 set(CMAKE_EXE_LINKER_FLAGS "${CMAKE_EXE_LINKER_FLAGS} ${CUPIDORE_WEB_LINK_FLAGS}")
+
+# Sized for a phone's link: the whole program optimised for size, across its files at link time
+# (which also drops the code of what the build's settings switch off, such as the database).
+option(CUPIDORE_WEB_LTO "Optimise the web build across its files at link time" ON)
+add_compile_options(-Oz)
+add_link_options(-Oz)
+if(CUPIDORE_WEB_LTO)
+  add_compile_options(-flto)
+  add_link_options(-flto)
+endif()

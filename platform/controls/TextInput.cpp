@@ -348,6 +348,7 @@ void TextInput::refresh() {
     const std::string shown = before + _composition + _text.substr(_caretIndex);
     // One layout measures the line, places the caret and (through the field) draws it.
     const TextLayout layout(_fontName, shown);
+    _awaitsFont = layout.waitsForFont();
     // The nominal size, or the largest smaller one at which the whole line fits the box.
     const int nominal = std::max(1, static_cast<int>(std::lround(_fontSize)));
     const float room = _w - 2 * TextField::GUTTER - CARET_WIDTH;
@@ -399,6 +400,9 @@ void TextInput::restartBlink() {
 
 void TextInput::scheduleBlink(Juggler& juggler) {
     juggler.delayedCall(_blink.owner(), CARET_BLINK, [this, &juggler] {
+        // A font that the text waits for may have come (a slice at a time): size and caret
+        // are measured again.
+        if (_awaitsFont) refresh();
         _caret->setVisible(!_caret->visible());
         scheduleBlink(juggler);
     });

@@ -104,6 +104,8 @@ private:
     std::shared_ptr<Quad> _caret;
 
     Lifetime _blink;
+    // The last layout waited for a font still being fetched.
+    bool _awaitsFont = false;
     Subscription _ownTouch, _removed;
     Subscription _stageTouch, _textSub, _editSub, _pasteSub, _keySub;  // while focused
 };

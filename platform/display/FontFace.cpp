@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <iterator>
 
 #include "platform/device/Log.hpp"
 #include "platform/display/TextField.hpp"
@@ -139,10 +140,41 @@ bool FontFace::finishOpen() {
 }
 
 bool FontFace::hasChar(char32_t cp) {
-    return open() && FT_Get_Char_Index(_ft, cp) != 0;
+    return mayHave(cp) && open() && FT_Get_Char_Index(_ft, cp) != 0;
+}
+
+namespace {
+bool inRanges(const FontFace::Ranges& ranges, char32_t cp) {
+    auto it = std::upper_bound(ranges.begin(), ranges.end(), cp,
+                               [](char32_t c, const auto& r) { return c < r.first; });
+    return it != ranges.begin() && cp <= std::prev(it)->second;
+}
+}  // namespace
+
+void FontFace::setCoverage(Ranges own, Ranges extra) {
+    _sliced = true;
+    _own = std::move(own);
+    _extra = std::move(extra);
+    std::sort(_own.begin(), _own.end());
+    std::sort(_extra.begin(), _extra.end());
+}
+
+void FontFace::addOwn(const Ranges& own) {
+    _own.insert(_own.end(), own.begin(), own.end());
+    std::sort(_own.begin(), _own.end());
+}
+
+bool FontFace::owns(char32_t cp) const {
+    return !_sliced || inRanges(_own, cp);
+}
+
+bool FontFace::mayHave(char32_t cp) const {
+    return !_sliced || inRanges(_own, cp) || inRanges(_extra, cp);
 }
 
 bool FontFace::drawsNotdef() {
+    // Not known while the file is on its way.
+    if (_notdef < 0 && !open() && pending()) return false;
     if (_notdef < 0) {
         _notdef = 0;
         if (open() && FT_IS_SCALABLE(_ft) && FT_Load_Glyph(_ft, 0, FT_LOAD_NO_SCALE) == 0 &&

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/display/HbPointers.hpp"
@@ -34,6 +35,17 @@ public:
     const std::string& label() const { return _label; }
 
     bool hasChar(char32_t cp);
+
+    // For a slice of a font, fetched when first needed: the characters it is for, and the
+    // others it maps too (marks it shares, parts of emoji sequences), as the build's index
+    // tells. Only a slice that has a text's characters is fetched.
+    using Ranges = std::vector<std::pair<char32_t, char32_t>>;
+    void setCoverage(Ranges own, Ranges extra);
+    void addOwn(const Ranges& own);
+    // Whether the face is meant for the character (any, where nothing is known).
+    bool owns(char32_t cp) const;
+    // False only where the index says the face lacks the character.
+    bool mayHave(char32_t cp) const;
     hb_font_t* hbFont() { return _hb.get(); }
     // Metrics per unit of font size (em).
     float ascent() const { return _ascent; }
@@ -70,6 +82,8 @@ private:
     float _upem = 1000, _ascent = 0.8f, _descent = 0.2f, _height = 1.2f;
     bool _colour = false;
     int _notdef = -1;  // unknown
+    bool _sliced = false;
+    Ranges _own, _extra;
     std::size_t _fileBytes = 0, _cacheBytes = 0;
     std::unordered_map<std::uint64_t, Bitmap> _cache;
 };

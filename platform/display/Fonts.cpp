@@ -94,6 +94,54 @@ bool Fonts::addFallbackFile(const std::string& path, std::vector<std::string> sc
     return true;
 }
 
+#ifdef __EMSCRIPTEN__
+namespace {
+FontFace::Ranges parseRanges(const std::string& text) {
+    FontFace::Ranges out;
+    if (text == "-") return out;
+    std::istringstream in(text);
+    std::string part;
+    while (std::getline(in, part, ',')) {
+        const auto dash = part.find('-');
+        const auto a = static_cast<char32_t>(std::stoul(part.substr(0, dash), nullptr, 16));
+        const auto b = dash == std::string::npos
+                           ? a
+                           : static_cast<char32_t>(std::stoul(part.substr(dash + 1), nullptr, 16));
+        out.emplace_back(a, b);
+    }
+    return out;
+}
+
+// The slices of each font, by the font's file name, in the index's order; a slice that serves
+// several ranges (the same file) is one face.
+std::map<std::string, std::vector<std::shared_ptr<FontFace>>> webSlices() {
+    std::map<std::string, std::vector<std::shared_ptr<FontFace>>> out;
+    std::map<std::string, std::shared_ptr<FontFace>> byFile;
+    std::ifstream in("/fonts/index.txt");
+    if (!in) log("Fonts: no index of the fallback fonts");
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string font, file, own, extra;
+        if (!(fields >> font >> file >> own >> extra)) continue;
+        try {
+            auto& face = byFile[file];
+            if (face) {
+                face->addOwn(parseRanges(own));
+                continue;
+            }
+            face = std::make_shared<FontFace>("/fonts/" + file, 0);
+            face->setCoverage(parseRanges(own), parseRanges(extra));
+            out[font].push_back(face);
+        } catch (const std::exception&) {
+            log("Fonts: a bad line in the index of the fallback fonts: " + line);
+        }
+    }
+    return out;
+}
+}  // namespace
+#endif
+
 void Fonts::addSystemFallbacks() {
     struct Entry {
         const char* file;
@@ -141,14 +189,19 @@ void Fonts::addSystemFallbacks() {
         // Signs none of the above has.
         {{"/usr/share/fonts/truetype/dejavu/"}, {"DejaVuSans.ttf", {"Zyyy"}, false}},
     };
+#ifdef __EMSCRIPTEN__
+    // A browser has no system fonts: the site offers the desktop's, cut into slices by Unicode
+    // ranges (the build's index in /fonts says which slice has which characters); each slice
+    // is fetched into /fonts when a text first needs it (FontFace::open).
+    const auto slices = webSlices();
+#endif
     for (const auto& [dirs, e] : list) {
 #ifdef __EMSCRIPTEN__
-        // A browser has no system fonts: the page offers the desktop's, each fetched into
-        // /fonts when a text first needs it (FontFace::open).
         if (std::string(dirs.front()).rfind("/usr/share/", 0) == 0) {
-            auto& s = fs();
-            s.fallbacks.push_back({std::make_shared<FontFace>(std::string("/fonts/") + e.file, 0),
-                                   e.scripts, e.emoji});
+            auto it = slices.find(e.file);
+            if (it == slices.end()) continue;
+            for (const auto& face : it->second)
+                fs().fallbacks.push_back({face, e.scripts, e.emoji});
         }
         continue;
 #endif

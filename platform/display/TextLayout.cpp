@@ -237,10 +237,16 @@ std::shared_ptr<FontFace> TextLayout::Impl::pickFace(const char32_t* cps, std::s
     std::shared_ptr<FontFace> hasBase;
     // A font still on its way for these characters: they wait for it rather than open others.
     bool awaited = false;
+    // A slice on its way that has them all, as its index says: no other is fetched for them.
+    bool soon = false;
     auto tryFace = [&](const std::shared_ptr<FontFace>& f) {
         if (covers(*f, cps, n)) return true;
         if (!hasBase && f->hasChar(base)) hasBase = f;
-        if (f->pending()) awaited = true;
+        if (f->pending()) {
+            awaited = true;
+            soon = soon || std::all_of(cps, cps + n,
+                                       [&](char32_t c) { return ignorable(c) || f->mayHave(c); });
+        }
         return false;
     };
     auto placeholder = [&] {
@@ -252,27 +258,44 @@ std::shared_ptr<FontFace> TextLayout::Impl::pickFace(const char32_t* cps, std::s
         return fb.scripts.empty() ||
                std::find(fb.scripts.begin(), fb.scripts.end(), tag) != fb.scripts.end();
     };
+    // The fallbacks that `want`, those meant for the base character first (the slice of its
+    // range before one that has it only as part of a sequence).
+    auto scan = [&](auto&& want) -> std::shared_ptr<FontFace> {
+        for (const bool own : {true, false}) {
+            for (const auto& fb : fallbacks) {
+                if (!want(fb) || fb.face->owns(base) != own) continue;
+                if (tryFace(fb.face)) return fb.face;
+                if (soon) return nullptr;
+            }
+        }
+        return nullptr;
+    };
+    auto isEmoji = [](const Fonts::Fallback& fb) { return fb.emoji; };
     if (emoji) {
-        for (const auto& fb : fallbacks)
-            if (fb.emoji && tryFace(fb.face)) return fb.face;
+        if (auto f = scan(isEmoji)) return f;
+        if (soon) return placeholder();
     }
     if (tryFace(primary)) return primary;
     if (awaited) return placeholder();
-    for (const auto& fb : fallbacks)
-        if (!fb.emoji && forScript(fb) && tryFace(fb.face)) return fb.face;
+    if (auto f = scan([&](const Fonts::Fallback& fb) { return !fb.emoji && forScript(fb); }))
+        return f;
+    if (soon) return placeholder();
     if (pictographic && !emoji) {
-        for (const auto& fb : fallbacks)
-            if (fb.emoji && tryFace(fb.face)) return fb.face;
+        if (auto f = scan(isEmoji)) return f;
     }
     if (awaited) return placeholder();
     // A last resort: every other font, opened only for characters nothing above draws.
-    for (const auto& fb : fallbacks)
-        if (!fb.emoji && !forScript(fb) && tryFace(fb.face)) return fb.face;
+    if (auto f = scan([&](const Fonts::Fallback& fb) { return !fb.emoji && !forScript(fb); }))
+        return f;
+    if (soon) return placeholder();
     if (hasBase) return hasBase;
     // Nobody has it: the missing-glyph box of the first font that draws one.
     if (primary->drawsNotdef()) return primary;
-    for (const auto& fb : fallbacks)
-        if (!fb.emoji && fb.face->drawsNotdef()) return fb.face;
+    for (const auto& fb : fallbacks) {
+        if (fb.emoji) continue;
+        if (fb.face->drawsNotdef()) return fb.face;
+        if (fb.face->pending()) return placeholder();
+    }
     return primary;
 }
 

@@ -424,20 +424,22 @@ const changed = (a, b) => a.pixels.filter((v, i) => Math.abs(v - b.pixels[i]) > 
 test("phone: a name in CJK fetches its font while the page goes on drawing, then shows it",
   async ({ context, url }) => {
     const page = await newPage(context, PHONE);
-    // The font's answer is held back, so the time it is on its way can be watched.
+    // The font's answers (a slice per range the name touches) are held back, so the time they
+    // are on their way can be watched.
     await page.setBypassServiceWorker(true);
     await page.setRequestInterception(true);
-    let held = null, arrived = false;
+    const held = [];
+    let arrived = 0, released = false;
     page.on("request", (r) => {
-      if (!r.url().includes("/fonts/NotoSansCJK")) return r.continue();
-      held = r;
+      if (released || !r.url().includes("/fonts/NotoSansCJK")) return r.continue();
+      held.push(r);
     });
-    page.on("requestfinished", (r) => { if (r.url().includes("/fonts/NotoSansCJK")) arrived = true; });
+    page.on("requestfinished", (r) => { if (r.url().includes("/fonts/NotoSansCJK")) arrived++; });
     await openApp(context, url, PHONE, page);
     await tap(page, "nameBtn");
     await waitText(page, "Your name");
     await typeInto(page, "_yourNameArea", "王小明");
-    await until("typing a CJK name fetched no CJK font", () => held);
+    await until("typing a CJK name fetched no CJK font", () => held.length);
     // The app goes on: its loop turns and the background keeps being drawn while the font waits.
     const atStart = await state(page);
     await until("the app stopped drawing while the font was on its way", async () => {
@@ -445,10 +447,12 @@ test("phone: a name in CJK fetches its font while the page goes on drawing, then
       return s.turns > atStart.turns + 30 && s.frames > atStart.frames + 10;
     });
     check(!arrived, "the held font arrived");
+    check((await texts(page)).includes("王小明"), "the typed name is not the field's text");
     const waiting = await ink(page, "_yourNameArea");
     await shot(page, "phone-08-cjk-waiting.png");
-    held.continue();
-    await until("the CJK font never arrived", () => arrived);
+    released = true;
+    held.forEach((r) => r.continue());
+    await until("the CJK font never arrived", () => arrived >= held.length);
     // While waiting the characters draw nothing (only the caret); then the name has ink.
     let drawn = waiting;
     await until(() => `no ink of the name in its field once the font arrived (${waiting.n} waiting, ` +
@@ -647,9 +651,10 @@ test("phone: rate counts and the analytics client id survive a reload; a second 
     // The service worker has kept every file of the app and controls the page.
     await page.waitForFunction(async () => {
       if (!navigator.serviceWorker.controller) return false;
-      const names = await caches.keys();
-      const kept = names.length ? await (await caches.open(names[0])).keys() : [];
-      return kept.length >= 10;
+      const kept = [];
+      for (const name of await caches.keys()) kept.push(...(await (await caches.open(name)).keys()));
+      return [".wasm", ".data", ".webmanifest", "/index.html"].every((end) =>
+        kept.some((r) => new URL(r.url).pathname.endsWith(end)));
     }, { timeout: STEP, polling: 200 });
     // Offline for real: the server is gone for the second load, in a new tab.
     await stopServer();

@@ -11,8 +11,10 @@
   var message = document.getElementById("message");
   var messageText = document.getElementById("message-text");
   var retry = document.getElementById("retry");
-  // The program's files, as the build names them.
-  var FILES = { program: "cupidore.js", wasm: "cupidore.wasm", data: "cupidore.data" };
+  // The build's names of the program's files, which carry their content hash.
+  var HASHED = {};
+  var named = function (f) { return HASHED[f] || f; };
+  var FILES = { program: named("cupidore.js"), wasm: named("cupidore.wasm"), data: named("cupidore.data") };
   var running = false, ended = false, failed = false, leaving = false;
   // A reload keeps the history entry that the last run added for Back: it is ours still.
   var ourState = !!(history.state && history.state.cupidore);
@@ -65,11 +67,25 @@
       { passive: false });
   });
 
-  if ("serviceWorker" in navigator && location.protocol !== "file:") {
-    navigator.serviceWorker.register("sw.js").catch(function (e) {
+  var sw = "serviceWorker" in navigator && location.protocol !== "file:" ? navigator.serviceWorker : null;
+
+  // The service worker is registered once the app runs, when the page has fetched every file
+  // it keeps: it takes them from the browser's cache instead of fetching them again. The
+  // browser asks the server for a new build at each launch.
+  var registered = false;
+  function registerWorker() {
+    if (!sw || registered) return;
+    registered = true;
+    sw.register("sw.js").catch(function (e) {
       console.warn("page: no service worker: " + e);
     });
   }
+  // And again each time the user comes back to the app.
+  document.addEventListener("visibilitychange", function () {
+    if (document.hidden || !registered) return;
+    sw.getRegistration().then(function (reg) { if (reg) return reg.update(); })
+      .catch(function () { /* offline: asked again next time */ });
+  });
 
   function keepAwake() {
     if (!navigator.wakeLock || document.hidden) return;
@@ -120,6 +136,7 @@
       running = true;
       keepAwake();
       followViewport();  // turned while loading
+      setTimeout(registerWorker, 1000);
     },
     // The canvas has drawn its first frame: the still of the menu makes way.
     drawn: function () {
@@ -354,6 +371,7 @@
 
   window.Module = {
     canvas: canvas,
+    locateFile: function (name) { return HASHED[name] || name; },
     // A host's own script may add program arguments (say, its own analytics collector).
     arguments: ["--size", viewportSize(), "--assets", "/assets", "--data", "/data"]
       .concat(namesArgument())
@@ -431,6 +449,8 @@
   }
   var wasm = null, packed = null;
   function start() {
+    if (start.done) return;
+    start.done = true;
     wasm = fetchOk(FILES.wasm).then(function (r) {
       var type = r.headers.get("Content-Type") || "";
       if (WebAssembly.compileStreaming && type.indexOf("application/wasm") === 0)
@@ -463,6 +483,17 @@
       console.error("page: the page is not cross-origin isolated: the server must send the " +
         "Cross-Origin-Opener-Policy and Cross-Origin-Embedder-Policy headers (see the README)");
       show("Cupidore cannot start on this site just now. Please try again later.", true);
+    } else if (sw && sw.controller) {
+      // A new build installed on an earlier visit waits for this launch: it takes over before
+      // the program starts, and the page loads again from it.
+      sw.getRegistration().then(function (reg) {
+        if (!reg || !reg.waiting) return start();
+        sw.addEventListener("controllerchange", function () { if (!start.done) location.reload(); });
+        reg.waiting.postMessage({ type: "SKIP_WAITING" });
+        // It takes over in well under a second as a rule; should it not, the old build runs
+        // this time.
+        setTimeout(start, 3000);
+      }, start);
     } else {
       start();
     }

@@ -1,34 +1,38 @@
-// Keeps the app's files so that it opens offline once loaded. The build writes its own stamp
-// into the cache name, so a new build replaces the old files as a whole.
-"use strict";
-var CACHE = "cupidore-@BUILD@";
-var FILES = [@FILES@];
+// Keeps the app's first-load files so that it opens offline, and brings a new build in whole.
+// The build bundles this with Workbox's modules and writes the list of files, each with its
+// revision, in place of self.__WB_MANIFEST. Files whose names carry their content hash are
+// fetched through the HTTP cache, where the page's own load has just put them; each version's
+// copies are kept under their own keys, so an update that stops halfway leaves the old one whole.
+import { clientsClaim } from "workbox-core";
+import { addPlugins, cleanupOutdatedCaches, precacheAndRoute } from "workbox-precaching";
+import { registerRoute } from "workbox-routing";
+import { CacheFirst } from "workbox-strategies";
+import { ExpirationPlugin } from "workbox-expiration";
 
-self.addEventListener("install", function (e) {
-  e.waitUntil(caches.open(CACHE).then(function (c) { return c.addAll(FILES); })
-    .then(function () { return self.skipWaiting(); }));
-});
+// The page itself was loaded a moment ago: it is asked for again at the address the user
+// opened, as a conditional request the server answers with "not modified".
+addPlugins([{
+  requestWillFetch: async ({ request }) => {
+    const url = new URL(request.url);
+    if (url.pathname.endsWith("/index.html") && url.searchParams.has("__WB_REVISION__")) {
+      return new Request(self.registration.scope, { cache: "no-cache", credentials: "same-origin" });
+    }
+    return request;
+  },
+}]);
 
-self.addEventListener("activate", function (e) {
-  e.waitUntil(caches.keys().then(function (keys) {
-    return Promise.all(keys.filter(function (k) { return k !== CACHE && k.indexOf("cupidore-") === 0; })
-      .map(function (k) { return caches.delete(k); }));
-  }).then(function () { return self.clients.claim(); }));
-});
+precacheAndRoute(self.__WB_MANIFEST, { directoryIndex: "index.html" });
+cleanupOutdatedCaches();
+// The first install serves the page that registered it at once (offline from then on).
+clientsClaim();
 
-// Cached responses keep the headers they came with, cross-origin isolation included (the
-// host must send it: see the README).
-self.addEventListener("fetch", function (e) {
-  var url = new URL(e.request.url);
-  if (e.request.method !== "GET" || url.origin !== self.location.origin) return;
-  e.respondWith(caches.open(CACHE).then(function (c) {
-    return c.match(e.request, { ignoreSearch: true }).then(function (hit) {
-      if (hit) return hit;
-      return fetch(e.request).then(function (r) {
-        // Fallback fonts and other files fetched on demand are kept too.
-        if (r.ok && url.pathname.indexOf("/fonts/") >= 0) c.put(e.request, r.clone());
-        return r;
-      });
-    });
-  }));
+// Slices of the fallback fonts, fetched when a text first needs them: their names change with
+// their content, so a kept copy is always right. The least used go when many are kept.
+registerRoute(({ url }) => url.origin === self.location.origin && url.pathname.includes("/fonts/"),
+  new CacheFirst({ cacheName: "cupidore-fonts",
+    plugins: [new ExpirationPlugin({ maxEntries: 120, purgeOnQuotaError: true })] }));
+
+// A new build waits until the page, at its next launch, asks it to take over.
+self.addEventListener("message", (e) => {
+  if (e.data && e.data.type === "SKIP_WAITING") self.skipWaiting();
 });
