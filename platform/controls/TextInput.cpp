@@ -140,6 +140,7 @@ int TextInput::utf16Length(const std::string& utf8) {
 void TextInput::setText(const std::string& utf8) {
     std::string c = clean(utf8);
     c.resize(fittingHead("", 0, c, _maxChars));
+    endInsertion();
     _text = std::move(c);
     _caretIndex = _text.size();
     _caretSlot = -1;
@@ -186,13 +187,13 @@ void TextInput::setFocus() {
     });
     if (Device* d = Device::current()) {
         _textSub = d->addEventListener(Device::TEXT_INPUT, [this](Event& e) {
-            if (const auto* te = e.as<TextInputEvent>()) insertText(te->text());
+            if (const auto* te = e.as<TextInputEvent>()) insertText(te->text(), true);
         });
         _editSub = d->addEventListener(Device::TEXT_EDITING, [this](Event& e) {
             if (const auto* te = e.as<TextEditingEvent>()) setComposition(te->text(), te->start());
         });
         _pasteSub = d->addEventListener(Device::PASTE, [this](Event& e) {
-            if (const auto* te = e.as<TextInputEvent>()) insertText(te->text());
+            if (const auto* te = e.as<TextInputEvent>()) insertText(te->text(), false);
         });
         _keySub = d->addEventListener(Device::KEY_DOWN, [this](Event& e) {
             if (const auto* ke = e.as<KeyEvent>()) handleKey(ke->key());
@@ -215,6 +216,7 @@ void TextInput::loseFocus(bool hideKeyboard) {
     if (!hasFocus()) return;
     const auto keep = weak_from_this().lock();
     g_focused = nullptr;
+    endInsertion();
     _stageTouch.reset();
     _textSub.reset();
     _editSub.reset();
@@ -259,24 +261,47 @@ bool TextInput::coversTouch(const TouchEvent& e) const {
     return common->getChildIndex(mine[i]) > common->getChildIndex(theirs[i]);
 }
 
-void TextInput::insertText(const std::string& utf8) {
-    std::string accepted = clean(utf8);
+void TextInput::insertText(const std::string& utf8, bool joinable) {
     // Committed text ends the composition, whether or not any of it fits.
     const bool hadComposition = !_composition.empty();
     _composition.clear();
     _compositionCursor = 0;
-    accepted.resize(fittingHead(_text, _caretIndex, accepted, _maxChars));
-    if (accepted.empty()) {
+    const std::string before = _text;
+    // A piece that continues this frame's typing at its end is judged with the pieces before
+    // it, on the boundaries of the whole: the limit never keeps a head of one piece that only
+    // the next piece would have made whole (a conjunct, a syllable, an emoji with its tone).
+    if (joinable && _insertion.open && _caretIndex == _insertion.at + _insertion.kept) {
+        _text.erase(_insertion.at, _insertion.kept);
+        _insertion.typed += clean(utf8);
+    } else {
+        _insertion = {true, _caretIndex, 0, clean(utf8)};
+    }
+    const std::string& typed = _insertion.typed;
+    _insertion.kept = fittingHead(_text, _insertion.at, typed, _maxChars);
+    _text.insert(_insertion.at, typed, 0, _insertion.kept);
+    _caretIndex = _insertion.at + _insertion.kept;
+    if (!joinable) {
+        _insertion.open = false;
+    } else if (DisplayEngine* engine = DisplayEngine::current()) {
+        // Keys typed in later frames are insertions of their own.
+        _insertionFrame.reset();
+        engine->juggler().delayedCall(_insertionFrame.owner(), 0, [this] { endInsertion(); });
+    }
+    if (_text == before) {
         if (hadComposition) refresh();
         return;
     }
-    _text.insert(_caretIndex, accepted);
-    _caretIndex += accepted.size();
     _caretSlot = -1;
     changed();
 }
 
+void TextInput::endInsertion() {
+    _insertion.open = false;
+    _insertionFrame.reset();
+}
+
 void TextInput::setComposition(const std::string& utf8, int cursor) {
+    endInsertion();
     _composition = clean(utf8);
     _compositionCursor = std::clamp(cursor, 0, charCount(_composition));
     refresh();
@@ -286,6 +311,7 @@ void TextInput::setComposition(const std::string& utf8, int cursor) {
 void TextInput::handleKey(Key key) {
     // While composing, the input method owns the editing keys.
     if (!_composition.empty()) return;
+    endInsertion();
     // The caret steps over whole user-perceived characters; the arrows go by what is on the
     // screen, so in mixed-direction text they move left and right, not back and forth.
     auto place = [&](std::size_t index, int slot) {

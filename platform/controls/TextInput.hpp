@@ -75,7 +75,9 @@ public:
 
 private:
     void loseFocus(bool hideKeyboard);
-    void insertText(const std::string& utf8);
+    // `joinable`: typed text, which may continue the pieces typed in the same frame.
+    void insertText(const std::string& utf8, bool joinable);
+    void endInsertion();
     void setComposition(const std::string& utf8, int cursor);
     void handleKey(Key key);
     void onStageTouch(const TouchEvent& e);
@@ -98,6 +100,16 @@ private:
     int _caretSlot = -1;  // the display place the arrows left the caret at, else -1
     std::string _composition;
     int _compositionCursor = 0;  // in characters of the composition
+
+    // One insertion: the pieces of text typed in one frame (an input method's long commit, a
+    // fast burst of keys), judged against the limit as one. What was typed, where it went in
+    // and how much of it the limit kept; open until the next frame or any other edit.
+    struct Insertion {
+        bool open = false;
+        std::size_t at = 0, kept = 0;
+        std::string typed;
+    } _insertion;
+    Lifetime _insertionFrame;
 
     std::shared_ptr<TextField> _field;
     std::shared_ptr<Quad> _underline;  // under the composition
