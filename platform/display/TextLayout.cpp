@@ -195,6 +195,8 @@ struct TextLayout::Impl {
     std::vector<ShapedRun> runs;    // in display order
     float width = 0, ascent = 0, descent = 0, lineHeight = 0;
     bool rtl = false;
+    // The language whose own font style the text asks for (Fonts::languageOf).
+    std::string language;
     int missing = 0;
     bool waiting = false;
 
@@ -243,9 +245,14 @@ std::shared_ptr<FontFace> TextLayout::Impl::pickFace(const char32_t* cps, std::s
         if (hasBase) return hasBase;
         return primary;
     };
+    // A font of a language's own style serves only text of that language, and comes first.
+    auto forLanguage = [&](const Fonts::Fallback& fb) {
+        return fb.language.empty() || fb.language == language;
+    };
     auto forScript = [&](const Fonts::Fallback& fb) {
-        return fb.scripts.empty() ||
-               std::find(fb.scripts.begin(), fb.scripts.end(), tag) != fb.scripts.end();
+        return forLanguage(fb) &&
+               (fb.scripts.empty() ||
+                std::find(fb.scripts.begin(), fb.scripts.end(), tag) != fb.scripts.end());
     };
     if (emoji) {
         for (const auto& fb : fallbacks)
@@ -253,6 +260,11 @@ std::shared_ptr<FontFace> TextLayout::Impl::pickFace(const char32_t* cps, std::s
     }
     if (tryFace(primary)) return primary;
     if (awaited) return placeholder();
+    if (!language.empty()) {
+        for (const auto& fb : fallbacks)
+            if (!fb.emoji && fb.language == language && forScript(fb) && tryFace(fb.face))
+                return fb.face;
+    }
     for (const auto& fb : fallbacks)
         if (!fb.emoji && forScript(fb) && tryFace(fb.face)) return fb.face;
     if (pictographic && !emoji) {
@@ -260,9 +272,14 @@ std::shared_ptr<FontFace> TextLayout::Impl::pickFace(const char32_t* cps, std::s
             if (fb.emoji && tryFace(fb.face)) return fb.face;
     }
     if (awaited) return placeholder();
+    // The installed font for it, where the platform can find one (it joins the fallbacks).
+    if (!pictographic) {
+        if (auto f = Fonts::installedFor(base, tag); f && tryFace(f)) return f;
+        if (awaited) return placeholder();
+    }
     // A last resort: every other font, opened only for characters nothing above draws.
     for (const auto& fb : fallbacks)
-        if (!fb.emoji && !forScript(fb) && tryFace(fb.face)) return fb.face;
+        if (!fb.emoji && forLanguage(fb) && !forScript(fb) && tryFace(fb.face)) return fb.face;
     if (hasBase) return hasBase;
     // Nobody has it: the missing-glyph box of the first font that draws one.
     if (primary->drawsNotdef()) return primary;
@@ -282,6 +299,7 @@ void TextLayout::Impl::build(const std::string& fontName) {
     if (text.empty()) return;
 
     const CodePoints decoded = decodeText(text);
+    language = Fonts::languageOf(decoded.cps.data(), decoded.cps.size());
     const std::vector<FriBidiLevel> levels = bidiLevels(decoded.cps, &rtl);
     runs = displayOrder(logicalRuns(decoded, levels, scriptsOf(decoded.cps)));
     width = shapeRuns();
@@ -450,6 +468,24 @@ bool TextLayout::waitsForFont() const {
 
 int TextLayout::missingGlyphs() const {
     return _impl->missing;
+}
+
+TextLayout::Ink TextLayout::ink() const {
+    Ink out;
+    bool any = false;
+    for (const auto& g : _impl->glyphs) {
+        hb_glyph_extents_t e{};
+        if (!hb_font_get_glyph_extents(g.face->hbFont(), g.id, &e) || e.width == 0) continue;
+        const float l = g.x + g.face->emFromUnits(e.x_bearing);
+        const float t = -(g.y + g.face->emFromUnits(e.y_bearing));
+        const float r = l + g.face->emFromUnits(e.width);
+        const float b = t - g.face->emFromUnits(e.height);
+        if (!any) out = {l, t, r, b};
+        out = {std::min(out.left, l), std::min(out.top, t), std::max(out.right, r),
+               std::max(out.bottom, b)};
+        any = true;
+    }
+    return out;
 }
 
 float TextLayout::caretX(std::size_t index) const {

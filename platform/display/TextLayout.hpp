@@ -56,6 +56,12 @@ public:
     std::vector<Run> runs() const;
     // Glyphs the fonts lack (drawn as the missing-glyph box).
     int missingGlyphs() const;
+    // The glyphs' ink, per unit of font size, from the pen's start on the baseline (y down);
+    // tall styles (Nastaliq, stacked marks) reach far past the named font's ascent.
+    struct Ink {
+        float left = 0, top = 0, right = 0, bottom = 0;
+    };
+    Ink ink() const;
     // A font it wanted is still being fetched: laid out again once that is done, it may differ.
     bool waitsForFont() const;
 
