@@ -342,6 +342,7 @@ std::string Driver::dumpText() {
                  j["text"] = tf->text();
                  // Missing-glyph boxes, and the glyphs' ink on the canvas (what reaches past
                  // the box is cut off).
+                 j["size"] = tf->effectiveFontSize();
                  j["missing"] = tf->missingGlyphs();
                  const Rect ink = tf->inkBounds();
                  if (ink.width > 0) {

@@ -382,6 +382,13 @@ void TextInput::refresh() {
         size = std::clamp(static_cast<int>(std::floor(room / layout.width())), 1, nominal);
         while (size > 1 && layout.width() * static_cast<float>(size) > room) --size;
     }
+    // Tall styles (Nastaliq, stacked marks) reach past the line: smaller until the ink stays
+    // in the box, the baseline where the field puts it (the line box centred).
+    const TextLayout::Ink ink = layout.ink();
+    const float half = _h / 2, toBaseline = layout.ascent() - layout.lineHeight() / 2;
+    for (const float reach : {-(toBaseline + ink.top), toBaseline + ink.bottom}) {
+        if (reach > 0) size = std::clamp(static_cast<int>(std::floor(half / reach)), 1, size);
+    }
     const auto fs = static_cast<float>(size);
     _field->setFontSize(fs);
     _field->setText(shown);
