@@ -50,40 +50,60 @@ def script(out):
         f.write("\n".join(lines) + "\n")
 
 
+def table_fonts():
+    """The fallback fonts of the app's table, in its order, as files of this machine."""
+    import re
+    src = os.path.join(os.path.dirname(__file__), "..", "..", "platform", "display", "Fonts.cpp")
+    with open(src, encoding="utf-8") as f:
+        names = re.findall(r'"([A-Za-z0-9-]+\.tt[fc])"', f.read())
+    found = []
+    for n in names:
+        for d in ("/usr/share/fonts/truetype/noto/", "/usr/share/fonts/opentype/noto/",
+                  "/usr/share/fonts/truetype/dejavu/"):
+            if os.path.exists(d + n) and d + n not in found:
+                found.append(d + n)
+    return found
+
+
 def sheet(out, png, fields):
-    """An HTML page of two columns: the app's field (cut from its screenshot) and Chromium's
-    rendering of the name in the same fonts at the same size; Chromium takes its picture."""
-    fonts = "/usr/share/fonts/truetype/noto/"
-    faces, rows = [], []
-    files = sorted(set(f for fs in fields for f in fs[3]))
-    for i, f in enumerate(files):
-        faces.append("@font-face{font-family:f%d;src:url('file://%s');}" % (i, f))
+    """An HTML page of rows: the app's field, cut from its screenshot, beside Chromium's
+    rendering of the name in the same font files at the same size; Chromium takes its
+    picture."""
+    files = table_fonts()
+    faces = "".join("@font-face{font-family:f%d;src:url('file://%s');}" % (i, f)
+                    for i, f in enumerate(files))
+    fredoka = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", "assets",
+                                           "fonts", "FredokaOne-Regular.ttf"))
     scale = 1.5  # device pixels per canvas unit at 1080 wide
-    for (script_name, name), (shot, box, size, used) in zip(NAMES, fields):
-        family = ",".join(["'Fredoka One'"] + ["f%d" % files.index(u) for u in used])
+    rows = []
+    for (script_name, name), (shot, box, size) in zip(NAMES, fields):
+        order = list(range(len(files)))
+        urdu = any(c in name for c in "ٹڈڑںھہے")
+        # Nastaliq first for Urdu, last for everything else, as the app chooses.
+        order.sort(key=lambda i: (0 if urdu else 2) if "Nastaliq" in files[i] else 1)
+        family = ",".join(["fredoka"] + ["f%d" % i for i in order])
         x, y, w, h = (v * scale for v in box)
         rows.append(
             "<tr><td class=s>%s</td><td><div class=app style=\"width:%dpx;height:%dpx;"
             "background:url('file://%s') -%dpx -%dpx\"></div></td><td><div class=web "
             "dir=auto style=\"font-family:%s;font-size:%.1fpx;width:%dpx;height:%dpx;"
             "line-height:%dpx\">%s</div></td></tr>"
-            % (html.escape(script_name), w, h, os.path.join(out, shot), x, y, family,
-               size * scale, w, h, h, html.escape(name)))
+            % (html.escape(script_name), w, h, os.path.abspath(os.path.join(out, shot)), x, y,
+               family, size * scale, w, h, h, html.escape(name)))
     page = os.path.join(out, "sheet.html")
     with open(page, "w", encoding="utf-8") as f:
-        f.write("<!doctype html><meta charset=utf-8><style>@font-face{font-family:'Fredoka One';"
-                "src:url('file://%s');}%s body{margin:0;background:#FF5A00;color:#fff;"
-                "font:14px sans-serif} td{padding:0 6px} .s{width:150px} .web{text-align:center;"
-                "white-space:nowrap;overflow:hidden} th{text-align:left}</style><table>"
-                "<tr><th>script</th><th>app</th><th>Chromium</th></tr>%s</table>"
-                % (os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", "assets",
-                                                "fonts", "FredokaOne-Regular.ttf")),
-                   "".join(faces), "".join(rows)))
-    height = 26 + len(rows) * 110
+        f.write("<!doctype html><meta charset=utf-8><style>@font-face{font-family:fredoka;"
+                "src:url('file://%s');}%s body{margin:0;background:#E00C18;color:#fff;"
+                "font:16px sans-serif} td{padding:0 8px} .s{width:170px} .web{text-align:center;"
+                "white-space:nowrap} th{text-align:left}</style><table cellspacing=0>"
+                "<tr><th>script</th><th>this app</th><th>Chromium, same fonts</th></tr>%s"
+                "</table>" % (fredoka, faces, "".join(rows)))
+    height = 24 + len(rows) * 105
     subprocess.run(["chromium", "--headless", "--no-sandbox", "--disable-gpu",
-                    "--allow-file-access-from-files", "--hide-scrollbars",
-                    "--screenshot=" + os.path.abspath(png), "--window-size=1000,%d" % height,
-                    "file://" + page], check=True, stdout=subprocess.DEVNULL,
+                    "--allow-file-access-from-files", "--hide-scrollbars", "--virtual-time-budget=20000",
+                    "--force-device-scale-factor=0.5",
+                    "--screenshot=" + os.path.abspath(png), "--window-size=1780,%d" % height,
+                    "file://" + os.path.abspath(page)], check=True, stdout=subprocess.DEVNULL,
                    stderr=subprocess.DEVNULL)
 
 
@@ -127,7 +147,9 @@ def main():
                 failures.append("%s: ink %.1f,%.1f %.1fx%.1f outside the field %.1f,%.1f %.1fx%.1f"
                                 % (what, ix, iy, iw, ih, box["x"], text["y"], box["w"], text["h"]))
             fields.append(("s%02d.png" % (p // 2), (box["x"], box["y"], box["w"], box["h"]),
-                           text.get("size", 40), []))
+                           text["size"]))
+    if png:
+        sheet(out, png, fields)
     for f in failures:
         print(f, file=sys.stderr)
     print("%d names, %d failures" % (len(NAMES), len(failures)))
