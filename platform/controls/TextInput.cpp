@@ -84,6 +84,25 @@ std::size_t fittingHead(const std::string& text, std::size_t at, const std::stri
     return best;
 }
 
+// Where Backspace starts removing: one code point, so that a vowel sign, a mark or a point can
+// be fixed without typing its letter again, except within an emoji sequence, a flag or a
+// keycap, which go whole (as browsers and phone keyboards do).
+std::size_t backspaceFrom(const std::string& s, std::size_t caret) {
+    const std::size_t start = Graphemes::previous(s, caret);
+    for (std::size_t i = start; i < caret;) {
+        std::size_t n = 1;
+        const char32_t c = Graphemes::decode(s, i, &n);
+        const bool emoji = Graphemes::extendedPictographic(c) || (c >= 0x1F1E6 && c <= 0x1F1FF) ||
+                           c == 0x20E3 || c == 0xFE0F || c == 0xFE0E ||
+                           (c >= 0x1F3FB && c <= 0x1F3FF) || (c >= 0xE0020 && c <= 0xE007F);
+        if (emoji) return start;
+        i += n;
+    }
+    std::size_t i = caret - 1;
+    while (i > start && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) --i;
+    return i;
+}
+
 }  // namespace
 
 TextInput::TextInput(float width, float height, std::string fontName, float fontSize,
@@ -143,7 +162,6 @@ void TextInput::setText(const std::string& utf8) {
     endInsertion();
     _text = std::move(c);
     _caretIndex = _text.size();
-    _caretSlot = -1;
     _composition.clear();
     _compositionCursor = 0;
     refresh();
@@ -201,7 +219,6 @@ void TextInput::setFocus() {
         d->startTextInput();
     }
     _caretIndex = _text.size();
-    _caretSlot = -1;
     refresh();
     updateInputRect();
     restartBlink();
@@ -291,7 +308,6 @@ void TextInput::insertText(const std::string& utf8, bool joinable) {
         if (hadComposition) refresh();
         return;
     }
-    _caretSlot = -1;
     changed();
 }
 
@@ -312,11 +328,11 @@ void TextInput::handleKey(Key key) {
     // While composing, the input method owns the editing keys.
     if (!_composition.empty()) return;
     endInsertion();
-    // The caret steps over whole user-perceived characters; the arrows go by what is on the
-    // screen, so in mixed-direction text they move left and right, not back and forth.
-    auto place = [&](std::size_t index, int slot) {
+    // The caret steps over whole user-perceived characters in the order they were typed, as
+    // browsers' fields do: Left goes back in a left-to-right line and forward in a right-to-left
+    // one.
+    auto place = [&](std::size_t index) {
         _caretIndex = index;
-        _caretSlot = slot;
         refresh();
         restartBlink();
     };
@@ -324,33 +340,29 @@ void TextInput::handleKey(Key key) {
         case Key::Backspace:
             if (_caretIndex == 0) return;
             {
-                const std::size_t from = Graphemes::previous(_text, _caretIndex);
+                const std::size_t from = backspaceFrom(_text, _caretIndex);
                 _text.erase(from, _caretIndex - from);
                 _caretIndex = from;
-                _caretSlot = -1;
             }
             changed();
             break;
         case Key::Delete:
             if (_caretIndex >= _text.size()) return;
             _text.erase(_caretIndex, Graphemes::next(_text, _caretIndex) - _caretIndex);
-            _caretSlot = -1;
             changed();
             break;
         case Key::Left:
         case Key::Right: {
-            const TextLayout layout(_fontName, _text);
-            const int from = _caretSlot >= 0 ? _caretSlot : layout.slotOf(_caretIndex);
-            const int to =
-                std::clamp(from + (key == Key::Left ? -1 : 1), 0, layout.slotCount() - 1);
-            place(layout.slotIndex(to), to);
+            const bool back = (key == Key::Left) != TextLayout(_fontName, _text).rightToLeft();
+            place(back ? Graphemes::previous(_text, _caretIndex)
+                       : Graphemes::next(_text, _caretIndex));
             break;
         }
         case Key::Home:
-            place(0, -1);
+            place(0);
             break;
         case Key::End:
-            place(_text.size(), -1);
+            place(_text.size());
             break;
         case Key::Enter: {
             const auto keep = weak_from_this().lock();
@@ -405,8 +417,7 @@ void TextInput::refresh() {
     const float top = (_h - lineH) / 2;
     const float textX = x + tb.x;
     const std::size_t caretAt = before.size() + headChars(_composition, _compositionCursor).size();
-    const float caretEm =
-        _caretSlot >= 0 && _composition.empty() ? layout.slotX(_caretSlot) : layout.caretX(caretAt);
+    const float caretEm = layout.caretX(caretAt);
     const float caretX = std::clamp(textX + caretEm * fs, 0.0f, std::max(0.0f, _w - CARET_WIDTH));
     _caret->setPosition(caretX, top);
     _caret->setScaleX(CARET_WIDTH);

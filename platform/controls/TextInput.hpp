@@ -97,7 +97,6 @@ private:
 
     std::string _text;
     std::size_t _caretIndex = 0;
-    int _caretSlot = -1;  // the display place the arrows left the caret at, else -1
     std::string _composition;
     int _compositionCursor = 0;  // in characters of the composition
 

@@ -491,7 +491,10 @@ TextLayout::Ink TextLayout::ink() const {
 float TextLayout::caretX(std::size_t index) const {
     const auto& cs = _impl->clusters;
     if (cs.empty()) return 0;
-    if (index == 0) return cs[0].rtl ? cs[0].right : cs[0].left;
+    // At either end of the text the caret stands at that end of the line, whatever runs in
+    // the other direction lie there (as browsers' fields put it).
+    if (index == 0) return _impl->rtl ? _impl->width : 0;
+    if (index >= _impl->text.size()) return _impl->rtl ? 0 : _impl->width;
     // The character ending at (or containing) the index.
     auto it = std::lower_bound(cs.begin(), cs.end(), index,
                                [](const Cluster& c, std::size_t i) { return c.end < i; });

@@ -36,8 +36,8 @@ public:
 
     // Byte offsets of the user-perceived characters' boundaries, 0 and the end included.
     const std::vector<std::size_t>& boundaries() const;
-    // Where a caret at a boundary stands: at the trailing edge of the character before it (the
-    // leading edge of the first one at the start).
+    // Where a caret at a boundary stands: at the trailing edge of the character before it; at
+    // the start and the end of the text, at the line's start and end edges.
     float caretX(std::size_t index) const;
     // Caret places in display order, left to right (one more than there are characters):
     // the arrows move from one to the next.
