@@ -100,7 +100,11 @@ std::size_t backspaceFrom(const std::string& s, std::size_t caret) {
     }
     std::size_t i = caret - 1;
     while (i > start && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) --i;
-    return i;
+    // Unless what is left would join what follows into one character (jamo of a syllable): the
+    // caret stays between characters.
+    const std::string after = s.substr(0, i) + s.substr(caret);
+    const auto b = Graphemes::boundaries(after);
+    return std::binary_search(b.begin(), b.end(), i) ? i : start;
 }
 
 }  // namespace
