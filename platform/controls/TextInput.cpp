@@ -427,6 +427,14 @@ void TextInput::refresh() {
     _caret->setScaleX(CARET_WIDTH);
     _caret->setScaleY(fontH);
 
+    // A font still on its way (on the web) draws nothing yet: once it is there the line has
+    // another width, so the text and the caret are placed again.
+    _fontWait.reset();
+    if (layout.waitsForFont()) {
+        if (DisplayEngine* engine = DisplayEngine::current())
+            engine->juggler().delayedCall(_fontWait.owner(), 0.1, [this] { refresh(); });
+    }
+
     const bool composing = !_composition.empty();
     _underline->setVisible(composing);
     if (composing) {

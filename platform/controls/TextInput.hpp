@@ -115,6 +115,7 @@ private:
     std::shared_ptr<Quad> _caret;
 
     Lifetime _blink;
+    Lifetime _fontWait;  // placing the text again while a font it needs is on its way
     Subscription _ownTouch, _removed;
     Subscription _stageTouch, _textSub, _editSub, _pasteSub, _keySub;  // while focused
 };
