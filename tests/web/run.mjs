@@ -300,12 +300,13 @@ test("phone: hiding the page pauses the app, showing it resumes", async ({ brows
 
 // Pixels of a screenshot of the named object that stand out from its most common colour, and
 // the pixels themselves (RGBA) for comparing two shots.
-async function ink(page, name) {
+async function ink(page, name, inset = 0) {
   const o = await findNamed(page, name);
   check(o, `nothing named ${name} is visible`);
   const scale = await page.evaluate(() => window.innerWidth / 720);
   const b64 = await page.screenshot({ encoding: "base64",
-    clip: { x: o.x * scale, y: o.y * scale, width: o.w * scale, height: o.h * scale } });
+    clip: { x: (o.x + inset) * scale, y: o.y * scale, width: (o.w - 2 * inset) * scale,
+            height: o.h * scale } });
   return page.evaluate(async (src) => {
     const img = new Image();
     img.src = "data:image/png;base64," + src;
@@ -321,12 +322,17 @@ async function ink(page, name) {
       counts.set(k, (counts.get(k) || 0) + 1);
     }
     const bg = [...counts.entries()].sort((a, b) => b[1] - a[1])[0][0];
-    let n = 0;
+    let n = 0, left = c.width, right = -1;
     for (let i = 0; i < d.length; i += 4) {
       const k = (d[i] >> 4) << 8 | (d[i + 1] >> 4) << 4 | d[i + 2] >> 4;
-      if (k !== bg) n++;
+      if (k !== bg) {
+        n++;
+        const x = (i / 4) % c.width;
+        left = Math.min(left, x);
+        right = Math.max(right, x);
+      }
     }
-    return { n, pixels: Array.from(d) };
+    return { n, pixels: Array.from(d), left, right, width: c.width };
   }, b64);
 }
 const changed = (a, b) => a.pixels.filter((v, i) => Math.abs(v - b.pixels[i]) > 48).length;
@@ -350,7 +356,7 @@ test("phone: a name in CJK fetches its font while the page goes on drawing, then
     await sleep(1200);
     await tap(page, "_yourNameArea");
     await sleep(200);
-    await page.keyboard.type("王小明", { delay: 30 });
+    await page.keyboard.type("さくら 山田", { delay: 30 });
     const end = Date.now() + 5000;
     while (!held && Date.now() < end) await sleep(20);
     check(held, "typing a CJK name fetched no CJK font");
@@ -359,7 +365,7 @@ test("phone: a name in CJK fetches its font while the page goes on drawing, then
     await sleep(2000);
     const during = (await frames()) - atStart;
     check(during > 10, `only ${during} frames drawn in the 2 s the font was on its way`);
-    check((await texts(page)).includes("王小明"), "the typed name is not the field's text");
+    check((await texts(page)).includes("さくら 山田"), "the typed name is not the field's text");
     const waiting = await ink(page, "_yourNameArea");
     await shot(page, "phone-08-cjk-waiting.png");
     held.continue();
@@ -372,6 +378,12 @@ test("phone: a name in CJK fetches its font while the page goes on drawing, then
     // While waiting the characters draw nothing (only the caret); then the name has ink.
     check(drawn.n > waiting.n + 200 && changed(waiting, drawn) > 200,
       `no ink of the name in its field once the font arrived (${waiting.n} waiting, ${drawn.n} drawn)`);
+    // Placed again for its drawn width, without the next key: the name and the caret after it
+    // centred in the field (seen inside the small hearts' swing).
+    const inner = await ink(page, "_yourNameArea", 30);
+    const middle = (inner.left + inner.right) / 2;
+    check(Math.abs(middle - inner.width / 2) < inner.width * 0.03,
+      `the name sits off centre once its font arrived (ink ${inner.left}..${inner.right} of ${inner.width})`);
     await context.close();
   });
 
