@@ -301,6 +301,11 @@ void TextInput::insertText(const std::string& utf8, bool joinable) {
     _insertion.kept = fittingHead(_text, _insertion.at, typed, _maxChars);
     _text.insert(_insertion.at, typed, 0, _insertion.kept);
     _caretIndex = _insertion.at + _insertion.kept;
+    // Typed text that joins the character after it (a letter before a joiner or a mark) leaves
+    // the caret after that character: it stays between characters.
+    if (const auto b = Graphemes::boundaries(_text);
+        !std::binary_search(b.begin(), b.end(), _caretIndex))
+        _caretIndex = Graphemes::next(_text, _caretIndex);
     if (!joinable) {
         _insertion.open = false;
     } else if (DisplayEngine* engine = DisplayEngine::current()) {

@@ -122,8 +122,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const std::size_t kept = text.size() - base.size();
             if (kept > typed.size() || text.compare(0, at, base, 0, at) != 0 ||
                 text.compare(at, kept, typed, 0, kept) != 0 ||
-                text.compare(at + kept, std::string::npos, base, at) != 0 ||
-                in->caretIndex() != at + kept)
+                text.compare(at + kept, std::string::npos, base, at) != 0)
+                __builtin_trap();
+            // The caret after it, or after the character it joined.
+            if (in->caretIndex() != at + kept &&
+                (boundary(text, at + kept) ||
+                 in->caretIndex() != pf::Graphemes::next(text, at + kept)))
                 __builtin_trap();
             // A head shorter than all that was typed ends on a boundary of the whole.
             const std::string whole = base.substr(0, at) + typed + base.substr(at);
