@@ -16,6 +16,7 @@
 
 #include "platform/device/Log.hpp"
 #include "platform/display/Fonts.hpp"
+#include "platform/display/FontsFinder.hpp"
 #include "platform/display/TextLayout.hpp"
 
 namespace {
@@ -74,19 +75,38 @@ int main(int argc, char** argv) {
         {"Hangul", "\xEA\xB9\x80\xEB\xAF\xBC\xEC\xA4\x80"},
         {"emoji", "\xF0\x9F\x98\x8D"},
         {"Latin and Arabic mixed", "Sara \xD8\xB3\xD8\xA7\xD8\xB1\xD8\xA9 "},
+        // Found through the font configuration on the desktop (read on the first of them).
+        {"Khmer", "\u1785\u1793\u17D2\u1791\u17D2\u179A\u17B6 "},
+        {"Myanmar", "\u1021\u1031\u102C\u1004\u103A\u1006\u1014\u103A\u1038 "},
+        {"Tibetan", "\u0F56\u0F66\u0F9F\u0F53\u0F0B\u0F60\u0F5B\u0F72\u0F53 "},
+        {"Ethiopic", "\u12A0\u1260\u1260 "},
+        {"Mongolian", "\u1832\u1821\u182E\u1826\u1835\u1822\u1828 "},
+        {"Thaana", "\u0787\u07A6\u0799\u07B0\u0789\u07A6\u078B\u07AA "},
+        {"Syriac", "\u0710\u0726\u072A\u071D\u0721 "},
+        {"N'Ko", "\u07E1\u07CA\u07EC\u07E1\u07CA\u07EC\u07D8\u07CE "},
+        {"Cherokee", "\u13CD\u13CF\u13C9\u13EF "},
+        {"Canadian syllabics", "\u1403\u14C4\u1483 "},
+        {"Ol Chiki", "\u1C65\u1C64\u1C6B\u1C77\u1C69 "},
+        {"Javanese", "\uA9B1\uA9B8\uA98F\uA982\uA9A4\uA9BA\uA9B4 "},
+        {"Urdu (Nastaliq)", "\u0639\u0645\u0631\u0627\u0646 \u0688\u0627\u0631 "},
     };
     std::vector<std::uint32_t> px(2400 * 120);
 
     std::printf("First use of each script (fonts opened on first need)\n");
-    std::printf("%-26s %12s %14s  %s\n", "script", "first, ms", "memory, KiB", "fonts now open");
+    std::printf("%-26s %12s %14s  %s  %s\n", "script", "first, ms", "memory, KiB", "fonts now open",
+                "font configuration read");
     for (const auto& [name, piece] : scripts) {
         const long before = residentKiB();
         const auto t0 = Clock::now();
         layOutAndDraw(name26(piece), px);
         const double first = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-        std::printf("%-26s %12.2f %14ld  %zu\n", name, first, residentKiB() - before,
-                    pf::Fonts::usage().size());
+        std::printf("%-26s %12.2f %14ld  %14zu  %s\n", name, first, residentKiB() - before,
+                    pf::Fonts::usage().size(), pf::FontsFinder::started() ? "yes" : "no");
     }
+    std::printf(
+        "The font configuration was read in %.2f ms, on the first character the listed "
+        "fonts lack\n",
+        pf::FontsFinder::startSeconds() * 1000);
 
     std::printf("\nOne name of 26 UTF-16 units laid out and drawn at 60 px, median of %d\n", reps);
     std::printf("%-26s %12s %10s\n", "script", "us", "x Latin");

@@ -339,7 +339,21 @@ std::string Driver::dumpText() {
              j["y"] = b.y;
              j["w"] = b.width;
              j["h"] = b.height;
-             if (auto* tf = dynamic_cast<TextField*>(o.get())) j["text"] = tf->text();
+             if (auto* tf = dynamic_cast<TextField*>(o.get())) {
+                 j["text"] = tf->text();
+                 // Missing-glyph boxes, and the glyphs' ink on the canvas (what reaches past
+                 // the box is cut off).
+                 j["size"] = tf->effectiveFontSize();
+                 j["missing"] = tf->missingGlyphs();
+                 const Rect ink = tf->inkBounds();
+                 if (ink.width > 0) {
+                     const Rect lb = tf->localBounds();
+                     const float sx = lb.width > 0 ? b.width / lb.width : 1,
+                                 sy = lb.height > 0 ? b.height / lb.height : 1;
+                     j["ink"] = {b.x + ink.x * sx, b.y + ink.y * sy, ink.width * sx,
+                                 ink.height * sy};
+                 }
+             }
              if (auto* mc = dynamic_cast<MovieClip*>(o.get())) {
                  j["frame"] = mc->currentFrame();
                  // What of the frame is drawn, without its transparent margins.

@@ -84,6 +84,29 @@ std::size_t fittingHead(const std::string& text, std::size_t at, const std::stri
     return best;
 }
 
+// Where Backspace starts removing: one code point, so that a vowel sign, a mark or a point can
+// be fixed without typing its letter again, except within an emoji sequence, a flag or a
+// keycap, which go whole (as browsers and phone keyboards do).
+std::size_t backspaceFrom(const std::string& s, std::size_t caret) {
+    const std::size_t start = Graphemes::previous(s, caret);
+    for (std::size_t i = start; i < caret;) {
+        std::size_t n = 1;
+        const char32_t c = Graphemes::decode(s, i, &n);
+        const bool emoji = Graphemes::extendedPictographic(c) || (c >= 0x1F1E6 && c <= 0x1F1FF) ||
+                           c == 0x20E3 || c == 0xFE0F || c == 0xFE0E ||
+                           (c >= 0x1F3FB && c <= 0x1F3FF) || (c >= 0xE0020 && c <= 0xE007F);
+        if (emoji) return start;
+        i += n;
+    }
+    std::size_t i = caret - 1;
+    while (i > start && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) --i;
+    // Unless what is left would join what follows into one character (jamo of a syllable): the
+    // caret stays between characters.
+    const std::string after = s.substr(0, i) + s.substr(caret);
+    const auto b = Graphemes::boundaries(after);
+    return std::binary_search(b.begin(), b.end(), i) ? i : start;
+}
+
 }  // namespace
 
 TextInput::TextInput(float width, float height, std::string fontName, float fontSize,
@@ -140,9 +163,9 @@ int TextInput::utf16Length(const std::string& utf8) {
 void TextInput::setText(const std::string& utf8) {
     std::string c = clean(utf8);
     c.resize(fittingHead("", 0, c, _maxChars));
+    endInsertion();
     _text = std::move(c);
     _caretIndex = _text.size();
-    _caretSlot = -1;
     _composition.clear();
     _compositionCursor = 0;
     refresh();
@@ -186,13 +209,13 @@ void TextInput::setFocus() {
     });
     if (Device* d = Device::current()) {
         _textSub = d->addEventListener(Device::TEXT_INPUT, [this](Event& e) {
-            if (const auto* te = e.as<TextInputEvent>()) insertText(te->text());
+            if (const auto* te = e.as<TextInputEvent>()) insertText(te->text(), true);
         });
         _editSub = d->addEventListener(Device::TEXT_EDITING, [this](Event& e) {
             if (const auto* te = e.as<TextEditingEvent>()) setComposition(te->text(), te->start());
         });
         _pasteSub = d->addEventListener(Device::PASTE, [this](Event& e) {
-            if (const auto* te = e.as<TextInputEvent>()) insertText(te->text());
+            if (const auto* te = e.as<TextInputEvent>()) insertText(te->text(), false);
         });
         _keySub = d->addEventListener(Device::KEY_DOWN, [this](Event& e) {
             if (const auto* ke = e.as<KeyEvent>()) handleKey(ke->key());
@@ -200,7 +223,6 @@ void TextInput::setFocus() {
         d->startTextInput();
     }
     _caretIndex = _text.size();
-    _caretSlot = -1;
     refresh();
     updateInputRect();
     restartBlink();
@@ -215,6 +237,7 @@ void TextInput::loseFocus(bool hideKeyboard) {
     if (!hasFocus()) return;
     const auto keep = weak_from_this().lock();
     g_focused = nullptr;
+    endInsertion();
     _stageTouch.reset();
     _textSub.reset();
     _editSub.reset();
@@ -259,24 +282,51 @@ bool TextInput::coversTouch(const TouchEvent& e) const {
     return common->getChildIndex(mine[i]) > common->getChildIndex(theirs[i]);
 }
 
-void TextInput::insertText(const std::string& utf8) {
-    std::string accepted = clean(utf8);
+void TextInput::insertText(const std::string& utf8, bool joinable) {
     // Committed text ends the composition, whether or not any of it fits.
     const bool hadComposition = !_composition.empty();
     _composition.clear();
     _compositionCursor = 0;
-    accepted.resize(fittingHead(_text, _caretIndex, accepted, _maxChars));
-    if (accepted.empty()) {
+    const std::string before = _text;
+    // A piece that continues this frame's typing at its end is judged with the pieces before
+    // it, on the boundaries of the whole: the limit never keeps a head of one piece that only
+    // the next piece would have made whole (a conjunct, a syllable, an emoji with its tone).
+    if (joinable && _insertion.open && _caretIndex == _insertion.at + _insertion.kept) {
+        _text.erase(_insertion.at, _insertion.kept);
+        _insertion.typed += clean(utf8);
+    } else {
+        _insertion = {true, _caretIndex, 0, clean(utf8)};
+    }
+    const std::string& typed = _insertion.typed;
+    _insertion.kept = fittingHead(_text, _insertion.at, typed, _maxChars);
+    _text.insert(_insertion.at, typed, 0, _insertion.kept);
+    _caretIndex = _insertion.at + _insertion.kept;
+    // Typed text that joins the character after it (a letter before a joiner or a mark) leaves
+    // the caret after that character: it stays between characters.
+    if (const auto b = Graphemes::boundaries(_text);
+        !std::binary_search(b.begin(), b.end(), _caretIndex))
+        _caretIndex = Graphemes::next(_text, _caretIndex);
+    if (!joinable) {
+        _insertion.open = false;
+    } else if (DisplayEngine* engine = DisplayEngine::current()) {
+        // Keys typed in later frames are insertions of their own.
+        _insertionFrame.reset();
+        engine->juggler().delayedCall(_insertionFrame.owner(), 0, [this] { endInsertion(); });
+    }
+    if (_text == before) {
         if (hadComposition) refresh();
         return;
     }
-    _text.insert(_caretIndex, accepted);
-    _caretIndex += accepted.size();
-    _caretSlot = -1;
     changed();
 }
 
+void TextInput::endInsertion() {
+    _insertion.open = false;
+    _insertionFrame.reset();
+}
+
 void TextInput::setComposition(const std::string& utf8, int cursor) {
+    endInsertion();
     _composition = clean(utf8);
     _compositionCursor = std::clamp(cursor, 0, charCount(_composition));
     refresh();
@@ -286,11 +336,12 @@ void TextInput::setComposition(const std::string& utf8, int cursor) {
 void TextInput::handleKey(Key key) {
     // While composing, the input method owns the editing keys.
     if (!_composition.empty()) return;
-    // The caret steps over whole user-perceived characters; the arrows go by what is on the
-    // screen, so in mixed-direction text they move left and right, not back and forth.
-    auto place = [&](std::size_t index, int slot) {
+    endInsertion();
+    // The caret steps over whole user-perceived characters in the order they were typed, as
+    // browsers' fields do: Left goes back in a left-to-right line and forward in a right-to-left
+    // one.
+    auto place = [&](std::size_t index) {
         _caretIndex = index;
-        _caretSlot = slot;
         refresh();
         restartBlink();
     };
@@ -298,33 +349,29 @@ void TextInput::handleKey(Key key) {
         case Key::Backspace:
             if (_caretIndex == 0) return;
             {
-                const std::size_t from = Graphemes::previous(_text, _caretIndex);
+                const std::size_t from = backspaceFrom(_text, _caretIndex);
                 _text.erase(from, _caretIndex - from);
                 _caretIndex = from;
-                _caretSlot = -1;
             }
             changed();
             break;
         case Key::Delete:
             if (_caretIndex >= _text.size()) return;
             _text.erase(_caretIndex, Graphemes::next(_text, _caretIndex) - _caretIndex);
-            _caretSlot = -1;
             changed();
             break;
         case Key::Left:
         case Key::Right: {
-            const TextLayout layout(_fontName, _text);
-            const int from = _caretSlot >= 0 ? _caretSlot : layout.slotOf(_caretIndex);
-            const int to =
-                std::clamp(from + (key == Key::Left ? -1 : 1), 0, layout.slotCount() - 1);
-            place(layout.slotIndex(to), to);
+            const bool back = (key == Key::Left) != TextLayout(_fontName, _text).rightToLeft();
+            place(back ? Graphemes::previous(_text, _caretIndex)
+                       : Graphemes::next(_text, _caretIndex));
             break;
         }
         case Key::Home:
-            place(0, -1);
+            place(0);
             break;
         case Key::End:
-            place(_text.size(), -1);
+            place(_text.size());
             break;
         case Key::Enter: {
             const auto keep = weak_from_this().lock();
@@ -348,7 +395,6 @@ void TextInput::refresh() {
     const std::string shown = before + _composition + _text.substr(_caretIndex);
     // One layout measures the line, places the caret and (through the field) draws it.
     const TextLayout layout(_fontName, shown);
-    _awaitsFont = layout.waitsForFont();
     // The nominal size, or the largest smaller one at which the whole line fits the box.
     const int nominal = std::max(1, static_cast<int>(std::lround(_fontSize)));
     const float room = _w - 2 * TextField::GUTTER - CARET_WIDTH;
@@ -356,6 +402,13 @@ void TextInput::refresh() {
     if (layout.width() * static_cast<float>(nominal) > room) {
         size = std::clamp(static_cast<int>(std::floor(room / layout.width())), 1, nominal);
         while (size > 1 && layout.width() * static_cast<float>(size) > room) --size;
+    }
+    // Tall styles (Nastaliq, stacked marks) reach past the line: smaller until the ink stays
+    // in the box, the baseline where the field puts it (the line box centred).
+    const TextLayout::Ink ink = layout.ink();
+    const float half = _h / 2, toBaseline = layout.ascent() - layout.lineHeight() / 2;
+    for (const float reach : {-(toBaseline + ink.top), toBaseline + ink.bottom}) {
+        if (reach > 0) size = std::clamp(static_cast<int>(std::floor(half / reach)), 1, size);
     }
     const auto fs = static_cast<float>(size);
     _field->setFontSize(fs);
@@ -373,12 +426,19 @@ void TextInput::refresh() {
     const float top = (_h - lineH) / 2;
     const float textX = x + tb.x;
     const std::size_t caretAt = before.size() + headChars(_composition, _compositionCursor).size();
-    const float caretEm =
-        _caretSlot >= 0 && _composition.empty() ? layout.slotX(_caretSlot) : layout.caretX(caretAt);
+    const float caretEm = layout.caretX(caretAt);
     const float caretX = std::clamp(textX + caretEm * fs, 0.0f, std::max(0.0f, _w - CARET_WIDTH));
     _caret->setPosition(caretX, top);
     _caret->setScaleX(CARET_WIDTH);
     _caret->setScaleY(fontH);
+
+    // A font still on its way (on the web) draws nothing yet: once it is there the line has
+    // another width, so the text and the caret are placed again.
+    _fontWait.reset();
+    if (layout.waitsForFont()) {
+        if (DisplayEngine* engine = DisplayEngine::current())
+            engine->juggler().delayedCall(_fontWait.owner(), 0.1, [this] { refresh(); });
+    }
 
     const bool composing = !_composition.empty();
     _underline->setVisible(composing);
@@ -400,9 +460,6 @@ void TextInput::restartBlink() {
 
 void TextInput::scheduleBlink(Juggler& juggler) {
     juggler.delayedCall(_blink.owner(), CARET_BLINK, [this, &juggler] {
-        // A font that the text waits for may have come (a slice at a time): size and caret
-        // are measured again.
-        if (_awaitsFont) refresh();
         _caret->setVisible(!_caret->visible());
         scheduleBlink(juggler);
     });

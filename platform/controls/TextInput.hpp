@@ -75,7 +75,9 @@ public:
 
 private:
     void loseFocus(bool hideKeyboard);
-    void insertText(const std::string& utf8);
+    // `joinable`: typed text, which may continue the pieces typed in the same frame.
+    void insertText(const std::string& utf8, bool joinable);
+    void endInsertion();
     void setComposition(const std::string& utf8, int cursor);
     void handleKey(Key key);
     void onStageTouch(const TouchEvent& e);
@@ -95,17 +97,25 @@ private:
 
     std::string _text;
     std::size_t _caretIndex = 0;
-    int _caretSlot = -1;  // the display place the arrows left the caret at, else -1
     std::string _composition;
     int _compositionCursor = 0;  // in characters of the composition
+
+    // One insertion: the pieces of text typed in one frame (an input method's long commit, a
+    // fast burst of keys), judged against the limit as one. What was typed, where it went in
+    // and how much of it the limit kept; open until the next frame or any other edit.
+    struct Insertion {
+        bool open = false;
+        std::size_t at = 0, kept = 0;
+        std::string typed;
+    } _insertion;
+    Lifetime _insertionFrame;
 
     std::shared_ptr<TextField> _field;
     std::shared_ptr<Quad> _underline;  // under the composition
     std::shared_ptr<Quad> _caret;
 
     Lifetime _blink;
-    // The last layout waited for a font still being fetched.
-    bool _awaitsFont = false;
+    Lifetime _fontWait;  // placing the text again while a font it needs is on its way
     Subscription _ownTouch, _removed;
     Subscription _stageTouch, _textSub, _editSub, _pasteSub, _keySub;  // while focused
 };

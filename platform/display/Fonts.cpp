@@ -2,19 +2,31 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "platform/device/Log.hpp"
 #include "platform/display/FontFace.hpp"
+#include "platform/display/FontsFinder.hpp"
 
 namespace pf {
 namespace {
 struct FontState {
     std::map<std::string, std::shared_ptr<FontFace>> named;
     std::vector<Fonts::Fallback> fallbacks;
+    // The rest of the table, for characters the fallbacks lack where nothing finds installed
+    // fonts.
+    std::vector<Fonts::Fallback> reserve;
+    // What installedFor found per character (null: nothing), and the faces it opened by file.
+    std::map<char32_t, std::shared_ptr<FontFace>> installed;
+    std::map<std::pair<std::string, int>, std::shared_ptr<FontFace>> installedFaces;
+    std::set<FontFace*> skipped;
+    std::string userLanguage;
+    bool userLanguageSet = false;
 };
 FontState& fs() {
     static FontState s;
@@ -80,6 +92,11 @@ void Fonts::shutdown() {
     auto& s = fs();
     s.named.clear();
     s.fallbacks.clear();
+    s.reserve.clear();
+    s.installed.clear();
+    s.installedFaces.clear();
+    s.skipped.clear();
+    FontsFinder::shutdown();
 }
 
 bool Fonts::addFallbackFile(const std::string& path, std::vector<std::string> scripts, bool emoji,
@@ -142,73 +159,255 @@ std::map<std::string, std::vector<std::shared_ptr<FontFace>>> webSlices() {
 }  // namespace
 #endif
 
-void Fonts::addSystemFallbacks() {
-    struct Entry {
-        const char* file;
-        std::vector<std::string> scripts;
-        bool emoji;
-    };
-    // Sans faces to sit beside a rounded sans; one per script, the first that exists wins.
-    const std::vector<std::pair<std::vector<const char*>, Entry>> list = {
-        {{"/usr/share/fonts/truetype/noto/", "/system/fonts/"},
-         {"NotoSans-Regular.ttf", {"Latn", "Grek", "Cyrl", "Zyyy", "Zinh"}, false}},
-        {{"/system/fonts/"},
-         {"Roboto-Regular.ttf", {"Latn", "Grek", "Cyrl", "Zyyy", "Zinh"}, false}},
-        {{"/usr/share/fonts/truetype/noto/"}, {"NotoSansArabic-Regular.ttf", {"Arab"}, false}},
-        {{"/system/fonts/"}, {"NotoNaskhArabicUI-Regular.ttf", {"Arab"}, false}},
-        {{"/system/fonts/"}, {"NotoNaskhArabic-Regular.ttf", {"Arab"}, false}},
-        {{"/usr/share/fonts/truetype/noto/", "/system/fonts/"},
-         {"NotoSansHebrew-Regular.ttf", {"Hebr"}, false}},
-        {{"/usr/share/fonts/truetype/noto/", "/system/fonts/"},
-         {"NotoSansDevanagari-Regular.ttf", {"Deva"}, false}},
-        {{"/system/fonts/"}, {"NotoSansDevanagari-VF.ttf", {"Deva"}, false}},
-        {{"/system/fonts/"}, {"NotoSansDevanagariUI-Regular.ttf", {"Deva"}, false}},
-        {{"/usr/share/fonts/truetype/noto/", "/system/fonts/"},
-         {"NotoSansBengali-Regular.ttf", {"Beng"}, false}},
-        {{"/usr/share/fonts/truetype/noto/", "/system/fonts/"},
-         {"NotoSansGurmukhi-Regular.ttf", {"Guru"}, false}},
-        {{"/usr/share/fonts/truetype/noto/", "/system/fonts/"},
-         {"NotoSansGujarati-Regular.ttf", {"Gujr"}, false}},
-        {{"/usr/share/fonts/truetype/noto/", "/system/fonts/"},
-         {"NotoSansOriya-Regular.ttf", {"Orya"}, false}},
-        {{"/usr/share/fonts/truetype/noto/", "/system/fonts/"},
-         {"NotoSansTamil-Regular.ttf", {"Taml"}, false}},
-        {{"/usr/share/fonts/truetype/noto/", "/system/fonts/"},
-         {"NotoSansTelugu-Regular.ttf", {"Telu"}, false}},
-        {{"/usr/share/fonts/truetype/noto/", "/system/fonts/"},
-         {"NotoSansKannada-Regular.ttf", {"Knda"}, false}},
-        {{"/usr/share/fonts/truetype/noto/", "/system/fonts/"},
-         {"NotoSansMalayalam-Regular.ttf", {"Mlym"}, false}},
-        {{"/usr/share/fonts/truetype/noto/", "/system/fonts/"},
-         {"NotoSansSinhala-Regular.ttf", {"Sinh"}, false}},
-        {{"/usr/share/fonts/truetype/noto/", "/system/fonts/"},
-         {"NotoSansThai-Regular.ttf", {"Thai"}, false}},
-        {{"/usr/share/fonts/opentype/noto/", "/system/fonts/"},
-         {"NotoSansCJK-Regular.ttc", {"Hani", "Hira", "Kana", "Hang", "Bopo"}, false}},
-        {{"/usr/share/fonts/truetype/noto/", "/system/fonts/"}, {"NotoColorEmoji.ttf", {}, true}},
+namespace {
+// Where a table entry's file lies.
+constexpr unsigned kDebian = 1, kDebianOpenType = 2, kDebianDejaVu = 4, kAndroid = 8;
+
+struct TableEntry {
+    const char* file;
+    std::vector<std::string> scripts;
+    unsigned where;
+    // Tried on every target before anything is looked up; the others are the reserve.
+    bool listed;
+    bool emoji = false;
+    const char* language = "";
+};
+
+// Sans faces to sit beside a rounded sans, one per script (the first of a script that exists
+// wins), for the scripts people write names in. Also the web's list of fonts it offers.
+const std::vector<TableEntry>& table() {
+    static const std::vector<TableEntry> t = {
+        {"NotoSans-Regular.ttf",
+         {"Latn", "Grek", "Cyrl", "Zyyy", "Zinh"},
+         kDebian | kAndroid,
+         true},
+        {"Roboto-Regular.ttf", {"Latn", "Grek", "Cyrl", "Zyyy", "Zinh"}, kAndroid, true},
+        // Urdu is read in Nastaliq; other Arabic-script text in the upright style.
+        {"NotoNastaliqUrdu-Regular.ttf", {"Arab"}, kDebian | kAndroid, true, false, "ur"},
+        {"NotoSansArabic-Regular.ttf", {"Arab"}, kDebian, true},
+        {"NotoNaskhArabicUI-Regular.ttf", {"Arab"}, kAndroid, true},
+        {"NotoNaskhArabic-Regular.ttf", {"Arab"}, kAndroid, true},
+        {"NotoSansHebrew-Regular.ttf", {"Hebr"}, kDebian | kAndroid, true},
+        {"NotoSansDevanagari-Regular.ttf", {"Deva"}, kDebian | kAndroid, true},
+        {"NotoSansDevanagari-VF.ttf", {"Deva"}, kAndroid, true},
+        {"NotoSansDevanagariUI-Regular.ttf", {"Deva"}, kAndroid, true},
+        {"NotoSansBengali-Regular.ttf", {"Beng"}, kDebian | kAndroid, true},
+        {"NotoSansGurmukhi-Regular.ttf", {"Guru"}, kDebian | kAndroid, true},
+        {"NotoSansGujarati-Regular.ttf", {"Gujr"}, kDebian | kAndroid, true},
+        {"NotoSansOriya-Regular.ttf", {"Orya"}, kDebian | kAndroid, true},
+        {"NotoSansTamil-Regular.ttf", {"Taml"}, kDebian | kAndroid, true},
+        {"NotoSansTelugu-Regular.ttf", {"Telu"}, kDebian | kAndroid, true},
+        {"NotoSansKannada-Regular.ttf", {"Knda"}, kDebian | kAndroid, true},
+        {"NotoSansMalayalam-Regular.ttf", {"Mlym"}, kDebian | kAndroid, true},
+        {"NotoSansSinhala-Regular.ttf", {"Sinh"}, kDebian | kAndroid, true},
+        {"NotoSansThai-Regular.ttf", {"Thai"}, kDebian | kAndroid, true},
+        {"NotoSansCJK-Regular.ttc",
+         {"Hani", "Hira", "Kana", "Hang", "Bopo"},
+         kDebianOpenType | kAndroid,
+         true},
+        {"NotoColorEmoji.ttf", {}, kDebian | kAndroid, true, true},
         // Signs none of the above has.
-        {{"/usr/share/fonts/truetype/dejavu/"}, {"DejaVuSans.ttf", {"Zyyy"}, false}},
+        {"DejaVuSans.ttf", {"Zyyy"}, kDebianDejaVu, true},
+        // The reserve: found as installed fonts where the platform can look them up.
+        {"NotoSansLao-Regular.ttf", {"Laoo"}, kDebian | kAndroid, false},
+        {"NotoSansKhmer-Regular.ttf", {"Khmr"}, kDebian | kAndroid, false},
+        {"NotoSansMyanmar-Regular.ttf", {"Mymr"}, kDebian | kAndroid, false},
+        {"NotoSerifTibetan-Regular.ttf", {"Tibt"}, kDebian | kAndroid, false},
+        {"NotoSansEthiopic-Regular.ttf", {"Ethi"}, kDebian | kAndroid, false},
+        {"NotoSansGeorgian-Regular.ttf", {"Geor"}, kDebian | kAndroid, false},
+        {"NotoSansArmenian-Regular.ttf", {"Armn"}, kDebian | kAndroid, false},
+        {"NotoSansMongolian-Regular.ttf", {"Mong"}, kDebian | kAndroid, false},
+        {"NotoSansThaana-Regular.ttf", {"Thaa"}, kDebian | kAndroid, false},
+        {"NotoSansSyriac-Regular.ttf", {"Syrc"}, kDebian | kAndroid, false},
+        {"NotoSansNKo-Regular.ttf", {"Nkoo"}, kDebian | kAndroid, false},
+        {"NotoSansCherokee-Regular.ttf", {"Cher"}, kDebian | kAndroid, false},
+        {"NotoSansCanadianAboriginal-Regular.ttf", {"Cans"}, kDebian | kAndroid, false},
+        {"NotoSansOlChiki-Regular.ttf", {"Olck"}, kDebian | kAndroid, false},
+        {"NotoSansJavanese-Regular.ttf", {"Java"}, kDebian | kAndroid, false},
+        {"NotoSansBalinese-Regular.ttf", {"Bali"}, kDebian | kAndroid, false},
+        {"NotoSansSundanese-Regular.ttf", {"Sund"}, kDebian | kAndroid, false},
+        {"NotoSansAdlam-Regular.ttf", {"Adlm"}, kDebian | kAndroid, false},
+        {"NotoSansTifinagh-Regular.ttf", {"Tfng"}, kDebian | kAndroid, false},
+        {"NotoSansVai-Regular.ttf", {"Vaii"}, kDebian | kAndroid, false},
+        {"NotoSansYi-Regular.ttf", {"Yiii"}, kDebian | kAndroid, false},
+        {"NotoSansLisu-Regular.ttf", {"Lisu"}, kDebian | kAndroid, false},
+        {"NotoSansMeeteiMayek-Regular.ttf", {"Mtei"}, kDebian | kAndroid, false},
+        {"NotoSansChakma-Regular.ttf", {"Cakm"}, kDebian | kAndroid, false},
+        {"NotoSansNewTaiLue-Regular.ttf", {"Talu"}, kDebian | kAndroid, false},
+        {"NotoSansTaiLe-Regular.ttf", {"Tale"}, kDebian | kAndroid, false},
+        {"NotoSansTaiTham-Regular.ttf", {"Lana"}, kDebian | kAndroid, false},
+        {"NotoSansTaiViet-Regular.ttf", {"Tavt"}, kDebian | kAndroid, false},
+        {"NotoSansCham-Regular.ttf", {"Cham"}, kDebian | kAndroid, false},
+        {"NotoSansOsage-Regular.ttf", {"Osge"}, kDebian | kAndroid, false},
+        {"NotoSansBamum-Regular.ttf", {"Bamu"}, kDebian | kAndroid, false},
+        {"NotoSansHanifiRohingya-Regular.ttf", {"Rohg"}, kDebian | kAndroid, false},
+        {"NotoSansBuginese-Regular.ttf", {"Bugi"}, kDebian | kAndroid, false},
+        {"NotoSansBatak-Regular.ttf", {"Batk"}, kDebian | kAndroid, false},
+        {"NotoSansLimbu-Regular.ttf", {"Limb"}, kDebian | kAndroid, false},
+        {"NotoSansLepcha-Regular.ttf", {"Lepc"}, kDebian | kAndroid, false},
+        {"NotoSansSylotiNagri-Regular.ttf", {"Sylo"}, kDebian | kAndroid, false},
+        {"NotoSansWancho-Regular.ttf", {"Wcho"}, kDebian | kAndroid, false},
+        {"NotoSansKayahLi-Regular.ttf", {"Kali"}, kDebian | kAndroid, false},
+        {"NotoSansNewa-Regular.ttf", {"Newa"}, kDebian | kAndroid, false},
+        {"NotoSansTagalog-Regular.ttf", {"Tglg"}, kDebian | kAndroid, false},
+        {"NotoSansPahawhHmong-Regular.ttf", {"Hmng"}, kDebian | kAndroid, false},
+        {"NotoSerifNyiakengPuachueHmong-Regular.ttf", {"Hmnp"}, kDebian | kAndroid, false},
+        {"NotoSansSoraSompeng-Regular.ttf", {"Sora"}, kDebian | kAndroid, false},
+        {"NotoSansSaurashtra-Regular.ttf", {"Saur"}, kDebian | kAndroid, false},
+        {"NotoSansMendeKikakui-Regular.ttf", {"Mend"}, kDebian | kAndroid, false},
+        {"NotoSansMedefaidrin-Regular.ttf", {"Medf"}, kDebian | kAndroid, false},
+        {"NotoSansSymbols-Regular.ttf", {"Zyyy"}, kDebian | kAndroid, false},
+        {"NotoSansSymbols2-Regular.ttf", {"Zyyy"}, kDebian | kAndroid, false},
     };
+    return t;
+}
+
+bool forScript(const Fonts::Fallback& fb, const std::string& script) {
+    return std::find(fb.scripts.begin(), fb.scripts.end(), script) != fb.scripts.end();
+}
+
+std::string codePointName(char32_t cp) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(cp));
+    return buf;
+}
+}  // namespace
+
+void Fonts::addSystemFallbacks() {
+    auto& s = fs();
 #ifdef __EMSCRIPTEN__
     // A browser has no system fonts: the site offers the desktop's, cut into slices by Unicode
     // ranges (the build's index in /fonts says which slice has which characters); each slice
     // is fetched into /fonts when a text first needs it (FontFace::open).
     const auto slices = webSlices();
 #endif
-    for (const auto& [dirs, e] : list) {
+    for (const auto& e : table()) {
 #ifdef __EMSCRIPTEN__
-        if (std::string(dirs.front()).rfind("/usr/share/", 0) == 0) {
+        if (e.where & (kDebian | kDebianOpenType | kDebianDejaVu)) {
             auto it = slices.find(e.file);
             if (it == slices.end()) continue;
             for (const auto& face : it->second)
-                fs().fallbacks.push_back({face, e.scripts, e.emoji});
+                s.fallbacks.push_back({face, e.scripts, e.emoji, e.language});
         }
         continue;
 #endif
-        for (const char* dir : dirs) {
-            if (addFallbackFile(std::string(dir) + e.file, e.scripts, e.emoji)) break;
+        std::vector<std::string> dirs;
+        if (e.where & kDebian) dirs.emplace_back("/usr/share/fonts/truetype/noto/");
+        if (e.where & kDebianOpenType) dirs.emplace_back("/usr/share/fonts/opentype/noto/");
+        if (e.where & kDebianDejaVu) dirs.emplace_back("/usr/share/fonts/truetype/dejavu/");
+        if (e.where & kAndroid) dirs.emplace_back("/system/fonts/");
+        for (const auto& dir : dirs) {
+            const std::string path = dir + e.file;
+            if (!std::ifstream(path, std::ios::binary)) continue;
+            if (e.listed) {
+                addFallbackFile(path, e.scripts, e.emoji);
+                if (*e.language) s.fallbacks.back().language = e.language;
+            } else {
+                s.reserve.push_back(
+                    {std::make_shared<FontFace>(path, 0), e.scripts, e.emoji, e.language});
+            }
+            break;
         }
     }
+}
+
+std::shared_ptr<FontFace> Fonts::installedFor(char32_t cp, const std::string& script) {
+    auto& s = fs();
+    if (auto it = s.installed.find(cp); it != s.installed.end()) return it->second;
+    std::shared_ptr<FontFace> found;
+    auto usable = [&](const std::shared_ptr<FontFace>& f, bool claimed) {
+        if (s.skipped.count(f.get())) return false;
+        if (!f->open()) {  // which says so in the log, once
+            s.skipped.insert(f.get());
+            return false;
+        }
+        if (f->hasChar(cp)) return true;
+        if (claimed) {
+            log("Fonts: " + f->label() + " lacks " + codePointName(cp) +
+                ", which the font configuration says it has; skipped");
+            s.skipped.insert(f.get());
+        }
+        return false;
+    };
+    for (const auto& c : FontsFinder::candidates(cp)) {
+        auto& face = s.installedFaces[{c.file, c.index}];
+        if (!face) {
+            for (const auto& fb : s.fallbacks) {
+                if (fb.face->label() == c.file) face = fb.face;
+            }
+            for (const auto& fb : s.reserve) {
+                if (fb.face->label() == c.file) face = fb.face;
+            }
+            if (!face) face = std::make_shared<FontFace>(c.file, c.index);
+        }
+        if (usable(face, true)) {
+            found = face;
+            break;
+        }
+    }
+    // Without the configuration's answer, the rest of the table: that script's font first.
+    for (int pass = 0; pass < 2 && !found; ++pass) {
+        for (const auto& fb : s.reserve) {
+            if ((pass == 0) == forScript(fb, script) && usable(fb.face, false)) {
+                found = fb.face;
+                break;
+            }
+        }
+    }
+    if (found) {
+        bool known = false;
+        for (auto& fb : s.fallbacks) {
+            if (fb.face != found) continue;
+            known = true;
+            if (!forScript(fb, script)) fb.scripts.push_back(script);
+        }
+        if (!known) s.fallbacks.push_back({found, {script}, false});
+    }
+    s.installed[cp] = found;
+    return found;
+}
+
+const std::string& Fonts::userLanguage() {
+    auto& s = fs();
+    if (!s.userLanguageSet) {
+        s.userLanguageSet = true;
+        // The locale's language, as the C library would take it: "ur_PK.UTF-8" is "ur".
+        for (const char* var : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+            const char* v = std::getenv(var);
+            if (!v || !*v) continue;
+            std::string l(v);
+            l = l.substr(0, l.find_first_of("_.@:"));
+            if (l != "C" && l != "POSIX") s.userLanguage = l;
+            break;
+        }
+    }
+    return s.userLanguage;
+}
+
+void Fonts::setUserLanguage(std::string iso639) {
+    auto& s = fs();
+    s.userLanguage = std::move(iso639);
+    s.userLanguageSet = true;
+}
+
+std::string Fonts::languageOf(const char32_t* cps, std::size_t n) {
+    // Letters of the Arabic script that Urdu has and Arabic and Persian do not: tteh, ddal,
+    // rreh, noon ghunna, heh doachashmee, heh goal, yeh barree.
+    for (std::size_t i = 0; i < n; ++i) {
+        switch (cps[i]) {
+            case 0x679:
+            case 0x688:
+            case 0x691:
+            case 0x6BA:
+            case 0x6BE:
+            case 0x6C1:
+            case 0x6D2:
+                return "ur";
+            default:
+                break;
+        }
+    }
+    return userLanguage() == "ur" ? "ur" : "";
 }
 
 std::string sanitizeUtf8(const std::string& text) {

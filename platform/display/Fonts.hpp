@@ -27,8 +27,21 @@ public:
     static bool addFallbackFile(const std::string& path, std::vector<std::string> scripts = {},
                                 bool emoji = false, int faceIndex = 0);
     // The fallback fonts of the platform that exist (Debian's Noto fonts, Android's system
-    // fonts).
+    // fonts), from one table: a short list tried on every target, then, for characters it
+    // lacks, the installed font the desktop's configuration finds, or where there is none (the
+    // web, a desktop without it) the rest of the table.
     static void addSystemFallbacks();
+    // The installed font for a character that the fallbacks lack, of the given script; null
+    // when there is none. A found font joins the fallbacks for its script. Candidates that do
+    // not open or lack the character are skipped, each with one log line.
+    static std::shared_ptr<FontFace> installedFor(char32_t cp, const std::string& script);
+    // The language a text asks fonts for, where a script is drawn in a style of its own: "ur"
+    // (Urdu, in Nastaliq) when it has a letter only Urdu uses or the user's language is Urdu;
+    // otherwise empty.
+    static std::string languageOf(const char32_t* cps, std::size_t n);
+    // The user's language (ISO 639 code) the platform reports; tests may set it.
+    static const std::string& userLanguage();
+    static void setUserLanguage(std::string iso639);
 
     // Metrics of a named font per unit of font size; zero when the name is unknown.
     struct Metrics {
@@ -49,6 +62,8 @@ public:
         std::shared_ptr<FontFace> face;
         std::vector<std::string> scripts;
         bool emoji;
+        // Used only for text of this language (see languageOf); empty for any.
+        std::string language = {};
     };
     static const std::vector<Fallback>& fallbacks();
 };

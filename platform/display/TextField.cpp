@@ -132,6 +132,37 @@ std::vector<std::string> TextField::lines() {
     return out;
 }
 
+int TextField::missingGlyphs() {
+    layout();
+    int n = 0;
+    for (const auto& line : _lines) n += TextLayout(_font, line.text, _bold).missingGlyphs();
+    return n;
+}
+
+Rect TextField::inkBounds() {
+    layout();
+    const float innerW = _w - 2 * GUTTER, size = static_cast<float>(_usedSize);
+    bool any = false;
+    float l = 0, t = 0, r = 0, b = 0;
+    for (std::size_t i = 0; i < _lines.size(); ++i) {
+        const auto& line = _lines[i];
+        if (line.text.empty()) continue;
+        const TextLayout::Ink ink = TextLayout(_font, line.text, _bold).ink();
+        if (ink.right <= ink.left) continue;
+        // Placed as render() places the line.
+        float lx = GUTTER;
+        if (_hAlign == HAlign::Center) lx = GUTTER + (innerW - line.width) / 2;
+        if (_hAlign == HAlign::Right) lx = GUTTER + innerW - line.width;
+        const float baseline = _textBounds.y + _lineHeight * static_cast<float>(i) + _ascent;
+        const float il = lx + ink.left * size, ir = lx + ink.right * size;
+        const float it = baseline + ink.top * size, ib = baseline + ink.bottom * size;
+        if (!any) l = il, t = it, r = ir, b = ib;
+        l = std::min(l, il), t = std::min(t, it), r = std::max(r, ir), b = std::max(b, ib);
+        any = true;
+    }
+    return any ? Rect{l, t, r - l, b - t} : Rect{};
+}
+
 float TextField::widthEm(const std::string& line) const {
     if (auto it = _widths.find(line); it != _widths.end()) return it->second;
     const TextLayout tl(_font, line, _bold);

@@ -67,6 +67,11 @@ public:
     float effectiveFontSize();
     // The laid-out lines, top to bottom, in logical order.
     std::vector<std::string> lines();
+    // Glyphs of the text that no font has (each drawn as the missing-glyph box).
+    int missingGlyphs();
+    // Where the drawn glyphs' ink lies, in the field's own space (empty without text): what
+    // reaches past the box is cut off when drawn.
+    Rect inkBounds();
 
     Rect localBounds() const override { return {0, 0, _w, _h}; }
     void render(RenderSupport& support, const Matrix& m, float alpha) override;

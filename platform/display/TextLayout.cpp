@@ -200,6 +200,8 @@ struct TextLayout::Impl {
     std::vector<ShapedRun> runs;    // in display order
     float width = 0, ascent = 0, descent = 0, lineHeight = 0;
     bool rtl = false;
+    // The language whose own font style the text asks for (Fonts::languageOf).
+    std::string language;
     int missing = 0;
     bool waiting = false;
 
@@ -254,9 +256,14 @@ std::shared_ptr<FontFace> TextLayout::Impl::pickFace(const char32_t* cps, std::s
         if (hasBase) return hasBase;
         return primary;
     };
+    // A font of a language's own style serves only text of that language, and comes first.
+    auto forLanguage = [&](const Fonts::Fallback& fb) {
+        return fb.language.empty() || fb.language == language;
+    };
     auto forScript = [&](const Fonts::Fallback& fb) {
-        return fb.scripts.empty() ||
-               std::find(fb.scripts.begin(), fb.scripts.end(), tag) != fb.scripts.end();
+        return forLanguage(fb) &&
+               (fb.scripts.empty() ||
+                std::find(fb.scripts.begin(), fb.scripts.end(), tag) != fb.scripts.end());
     };
     // The fallbacks that `want`, those meant for the base character first (the slice of its
     // range before one that has it only as part of a sequence).
@@ -277,6 +284,13 @@ std::shared_ptr<FontFace> TextLayout::Impl::pickFace(const char32_t* cps, std::s
     }
     if (tryFace(primary)) return primary;
     if (awaited) return placeholder();
+    if (!language.empty()) {
+        if (auto f = scan([&](const Fonts::Fallback& fb) {
+                return !fb.emoji && fb.language == language && forScript(fb);
+            }))
+            return f;
+        if (soon) return placeholder();
+    }
     if (auto f = scan([&](const Fonts::Fallback& fb) { return !fb.emoji && forScript(fb); }))
         return f;
     if (soon) return placeholder();
@@ -284,8 +298,15 @@ std::shared_ptr<FontFace> TextLayout::Impl::pickFace(const char32_t* cps, std::s
         if (auto f = scan(isEmoji)) return f;
     }
     if (awaited) return placeholder();
+    // The installed font for it, where the platform can find one (it joins the fallbacks).
+    if (!pictographic) {
+        if (auto f = Fonts::installedFor(base, tag); f && tryFace(f)) return f;
+        if (awaited) return placeholder();
+    }
     // A last resort: every other font, opened only for characters nothing above draws.
-    if (auto f = scan([&](const Fonts::Fallback& fb) { return !fb.emoji && !forScript(fb); }))
+    if (auto f = scan([&](const Fonts::Fallback& fb) {
+            return !fb.emoji && forLanguage(fb) && !forScript(fb);
+        }))
         return f;
     if (soon) return placeholder();
     if (hasBase) return hasBase;
@@ -310,6 +331,7 @@ void TextLayout::Impl::build(const std::string& fontName) {
     if (text.empty()) return;
 
     const CodePoints decoded = decodeText(text);
+    language = Fonts::languageOf(decoded.cps.data(), decoded.cps.size());
     const std::vector<FriBidiLevel> levels = bidiLevels(decoded.cps, &rtl);
     runs = displayOrder(logicalRuns(decoded, levels, scriptsOf(decoded.cps)));
     width = shapeRuns();
@@ -480,10 +502,31 @@ int TextLayout::missingGlyphs() const {
     return _impl->missing;
 }
 
+TextLayout::Ink TextLayout::ink() const {
+    Ink out;
+    bool any = false;
+    for (const auto& g : _impl->glyphs) {
+        hb_glyph_extents_t e{};
+        if (!hb_font_get_glyph_extents(g.face->hbFont(), g.id, &e) || e.width == 0) continue;
+        const float l = g.x + g.face->emFromUnits(e.x_bearing);
+        const float t = -(g.y + g.face->emFromUnits(e.y_bearing));
+        const float r = l + g.face->emFromUnits(e.width);
+        const float b = t - g.face->emFromUnits(e.height);
+        if (!any) out = {l, t, r, b};
+        out = {std::min(out.left, l), std::min(out.top, t), std::max(out.right, r),
+               std::max(out.bottom, b)};
+        any = true;
+    }
+    return out;
+}
+
 float TextLayout::caretX(std::size_t index) const {
     const auto& cs = _impl->clusters;
     if (cs.empty()) return 0;
-    if (index == 0) return cs[0].rtl ? cs[0].right : cs[0].left;
+    // At either end of the text the caret stands at that end of the line, whatever runs in
+    // the other direction lie there (as browsers' fields put it).
+    if (index == 0) return _impl->rtl ? _impl->width : 0;
+    if (index >= _impl->text.size()) return _impl->rtl ? 0 : _impl->width;
     // The character ending at (or containing) the index.
     auto it = std::lower_bound(cs.begin(), cs.end(), index,
                                [](const Cluster& c, std::size_t i) { return c.end < i; });

@@ -36,8 +36,8 @@ public:
 
     // Byte offsets of the user-perceived characters' boundaries, 0 and the end included.
     const std::vector<std::size_t>& boundaries() const;
-    // Where a caret at a boundary stands: at the trailing edge of the character before it (the
-    // leading edge of the first one at the start).
+    // Where a caret at a boundary stands: at the trailing edge of the character before it; at
+    // the start and the end of the text, at the line's start and end edges.
     float caretX(std::size_t index) const;
     // Caret places in display order, left to right (one more than there are characters):
     // the arrows move from one to the next.
@@ -56,6 +56,12 @@ public:
     std::vector<Run> runs() const;
     // Glyphs the fonts lack (drawn as the missing-glyph box).
     int missingGlyphs() const;
+    // The glyphs' ink, per unit of font size, from the pen's start on the baseline (y down);
+    // tall styles (Nastaliq, stacked marks) reach far past the named font's ascent.
+    struct Ink {
+        float left = 0, top = 0, right = 0, bottom = 0;
+    };
+    Ink ink() const;
     // A font it wanted is still being fetched: laid out again once that is done, it may differ.
     bool waitsForFont() const;
 

@@ -13,8 +13,9 @@ import sys
 
 GUTTER = 2.0  # the text field's padding
 
-# (characters as typed, "|" between, direction of the line's end): "ltr" ends on the right,
-# "rtl" on the left, "mixed" somewhere inside, beside the last character typed. The driver
+# (characters as typed, "|" between, direction of the line): the caret after the last character
+# stands at the line's end, on the right for "ltr", on the left for "rtl", even where runs of
+# the other direction end the text. The driver
 # trims what it types, so a space goes with the character after it.
 NAMES = [
     ("A|n|n", "ltr"),
@@ -31,8 +32,8 @@ NAMES = [
     ("😍|😍|😍| A|n|n", "ltr"),
     ("👍🏽|👍🏽", "ltr"),
     ("👨‍👩‍👧| M|i|a", "ltr"),
-    ("S|a|r|a| س|ا|ر|ة| 2|0|2|4", "mixed"),
-    ("ד|נ|ה| 1|2", "mixed"),
+    ("S|a|r|a| س|ا|ر|ة| 2|0|2|4", "ltr"),
+    ("ד|נ|ה| 1|2", "rtl"),
     ("|".join("山田花子" * 6 + "山田"), "ltr"),
     ("|".join("Юлия Юлия Юлия Юлия Юлия Ю").replace("| |", "| "), "ltr"),
     ("|".join("😍" * 13), "ltr"),

@@ -390,12 +390,13 @@ test("phone: hiding the page pauses the app, showing it resumes", async ({ conte
 
 // Pixels of a screenshot of the named object that stand out from its most common colour, and
 // the pixels themselves (RGBA) for comparing two shots.
-async function ink(page, name) {
+async function ink(page, name, inset = 0) {
   const o = await findNamed(page, name);
   check(o, `nothing named ${name} is visible`);
   const scale = await page.evaluate(() => window.innerWidth / 720);
   const b64 = await page.screenshot({ encoding: "base64",
-    clip: { x: o.x * scale, y: o.y * scale, width: o.w * scale, height: o.h * scale } });
+    clip: { x: (o.x + inset) * scale, y: o.y * scale, width: (o.w - 2 * inset) * scale,
+            height: o.h * scale } });
   return page.evaluate(async (src) => {
     const img = new Image();
     img.src = "data:image/png;base64," + src;
@@ -411,12 +412,17 @@ async function ink(page, name) {
       counts.set(k, (counts.get(k) || 0) + 1);
     }
     const bg = [...counts.entries()].sort((a, b) => b[1] - a[1])[0][0];
-    let n = 0;
+    let n = 0, left = c.width, right = -1;
     for (let i = 0; i < d.length; i += 4) {
       const k = (d[i] >> 4) << 8 | (d[i + 1] >> 4) << 4 | d[i + 2] >> 4;
-      if (k !== bg) n++;
+      if (k !== bg) {
+        n++;
+        const x = (i / 4) % c.width;
+        left = Math.min(left, x);
+        right = Math.max(right, x);
+      }
     }
-    return { n, pixels: Array.from(d) };
+    return { n, pixels: Array.from(d), left, right, width: c.width };
   }, b64);
 }
 const changed = (a, b) => a.pixels.filter((v, i) => Math.abs(v - b.pixels[i]) > 48).length;
@@ -438,7 +444,7 @@ test("phone: a name in CJK fetches its font while the page goes on drawing, then
     await openApp(context, url, PHONE, page);
     await tap(page, "nameBtn");
     await waitText(page, "Your name");
-    await typeInto(page, "_yourNameArea", "王小明");
+    await typeInto(page, "_yourNameArea", "さくら 山田");
     await until("typing a CJK name fetched no CJK font", () => held.length);
     // The app goes on: its loop turns and the background keeps being drawn while the font waits.
     const atStart = await state(page);
@@ -447,7 +453,7 @@ test("phone: a name in CJK fetches its font while the page goes on drawing, then
       return s.turns > atStart.turns + 30 && s.frames > atStart.frames + 10;
     });
     check(!arrived, "the held font arrived");
-    check((await texts(page)).includes("王小明"), "the typed name is not the field's text");
+    check((await texts(page)).includes("さくら 山田"), "the typed name is not the field's text");
     const waiting = await ink(page, "_yourNameArea");
     await shot(page, "phone-08-cjk-waiting.png");
     released = true;
@@ -461,6 +467,14 @@ test("phone: a name in CJK fetches its font while the page goes on drawing, then
       return drawn.n > waiting.n + 200 && changed(waiting, drawn) > 200;
     }, STEP, 200);
     await shot(page, "phone-09-cjk-drawn.png");
+    // Placed again for its drawn width, without the next key: the name and the caret after it
+    // centred in the field (seen inside the small hearts' swing).
+    let inner = null;
+    await until(() => `the name sits off centre once its font arrived (ink ${inner?.left}..` +
+      `${inner?.right} of ${inner?.width})`, async () => {
+      inner = await ink(page, "_yourNameArea", 30);
+      return Math.abs((inner.left + inner.right) / 2 - inner.width / 2) < inner.width * 0.03;
+    }, STEP, 200);
   });
 
 // A loopback collector that records every request; it answers only beacons (the browser's

@@ -183,26 +183,93 @@ TEST_F(TextInputTest, BackspaceAndDeleteRemoveOneWholeCharacter) {
     EXPECT_EQ(events.size(), changes);
 }
 
-TEST_F(TextInputTest, UserPerceivedCharactersAreOneStepForBackspaceAndTheCaret) {
-    const std::string thumbTone = "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD";  // 👍🏽, 4 units
-    const std::string family =
-        "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7";  // 8 units
-    const std::string pri = "\xE0\xA4\xAA\xE0\xA5\x8D\xE0\xA4\xB0\xE0\xA4\xBF";      // प्रि
-    const std::string eAcute = "e\xCC\x81";
-    auto in = field();
-    in->setFocus();
-    type("x" + pri + thumbTone + family + eAcute);
-    for (const std::string& left :
-         {"x" + pri + thumbTone + family, "x" + pri + thumbTone, "x" + pri, std::string("x")}) {
-        key(Key::Backspace);
-        EXPECT_EQ(in->text(), left);
+// Editing as Chromium's <input dir=auto> edits, recorded from it with
+// tests/web/editing_reference.mjs: the caret steps over whole characters in the order they were
+// typed (Left goes back in a left-to-right line, forward in a right-to-left one), Delete removes
+// a whole character, Backspace one code point except within emoji sequences, flags and keycaps.
+// Offsets are in UTF-16 units, as the browser gives them.
+TEST_F(TextInputTest, EditingFollowsABrowsersField) {
+    struct Step {
+        Key key;
+        std::string text;
+        int caret;
+    };
+    struct Case {
+        std::string text;
+        Key start;
+        std::vector<Step> steps;
+    };
+    const Key L = Key::Left, R = Key::Right, B = Key::Backspace, D = Key::Delete;
+    const std::string ali = "Ali \u0645\u062D\u0645\u062F 2",
+                      sara = "Sara \u0633\u0627\u0631\u0629",
+                      mohammedAli = "\u0645\u062D\u0645\u062F Ali";
+    const std::string priyanka = "\u092A\u094D\u0930\u093F\u092F\u0902\u0915\u093E";  // प्रियंका
+    const std::string family = "\U0001F468\u200D\U0001F469\u200D\U0001F467";
+    const std::string thumbTone = "\U0001F44D\U0001F3FD";
+    const std::vector<Case> cases = {
+        {ali, Key::End, {{L, ali, 9}, {L, ali, 8}, {L, ali, 7}}},
+        {sara,
+         Key::Home,
+         {{R, sara, 1},
+          {R, sara, 2},
+          {R, sara, 3},
+          {R, sara, 4},
+          {R, sara, 5},
+          {R, sara, 6},
+          {R, sara, 7},
+          {R, sara, 8},
+          {R, sara, 9},
+          {R, sara, 9}}},
+        {mohammedAli, Key::End, {{L, mohammedAli, 8}, {R, mohammedAli, 7}, {R, mohammedAli, 6}}},
+        {priyanka,
+         Key::End,
+         {{B, "\u092A\u094D\u0930\u093F\u092F\u0902\u0915", 7},
+          {B, "\u092A\u094D\u0930\u093F\u092F\u0902", 6},
+          {B, "\u092A\u094D\u0930\u093F\u092F", 5}}},
+        {priyanka, Key::Home, {{R, priyanka, 4}, {D, "\u092A\u094D\u0930\u093F\u0915\u093E", 4}}},
+        {"\u0E17\u0E35\u0E48\u0E19\u0E32",  // ที่นา
+         Key::End,
+         {{L, "\u0E17\u0E35\u0E48\u0E19\u0E32", 4},
+          {L, "\u0E17\u0E35\u0E48\u0E19\u0E32", 3},
+          {B, "\u0E17\u0E35\u0E19\u0E32", 2}}},
+        {"\u0645\u064F\u062D\u064E\u0645\u064E\u0651\u062F",  // مُحَمَّد
+         Key::End,
+         {{B, "\u0645\u064F\u062D\u064E\u0645\u064E\u0651", 7},
+          {B, "\u0645\u064F\u062D\u064E\u0645\u064E", 6},
+          {B, "\u0645\u064F\u062D\u064E\u0645", 5}}},
+        {"\u05E9\u05B8\u05C2\u05E8\u05B8\u05D4",  // שָׂרָה
+         Key::End,
+         {{B, "\u05E9\u05B8\u05C2\u05E8\u05B8", 5},
+          {B, "\u05E9\u05B8\u05C2\u05E8", 4},
+          {B, "\u05E9\u05B8\u05C2", 3}}},
+        {"Jose\u0301", Key::End, {{B, "Jose", 4}, {B, "Jos", 3}}},
+        {"Ann " + family, Key::End, {{B, "Ann ", 4}, {B, "Ann", 3}}},
+        {"\U0001F1EF\U0001F1F5\U0001F1F0\U0001F1F7",
+         Key::End,
+         {{B, "\U0001F1EF\U0001F1F5", 4}, {B, "", 0}}},
+        {"a1\uFE0F\u20E3", Key::End, {{B, "a", 1}}},
+        {"a" + thumbTone,
+         Key::End,
+         {{L, "a" + thumbTone, 1}, {R, "a" + thumbTone, 5}, {B, "a", 1}}},
+        {"\u2764\uFE0Fx", Key::End, {{L, "\u2764\uFE0Fx", 2}, {B, "x", 0}}},
+        {"\u1100\u1161\u11A8", Key::End, {{B, "\u1100\u1161", 2}, {B, "\u1100", 1}}},
+        {thumbTone + "a" + family, Key::Home, {{D, "a" + family, 0}, {D, family, 0}, {D, "", 0}}},
+    };
+    for (const auto& c : cases) {
+        auto in = field();
+        in->setMaxChars(0);
+        in->setText(c.text);
+        in->setFocus();
+        key(c.start);
+        for (std::size_t k = 0; k < c.steps.size(); ++k) {
+            const Step& st = c.steps[k];
+            key(st.key);
+            EXPECT_EQ(in->text(), st.text) << c.text << ", key " << k + 1;
+            EXPECT_EQ(TextInput::utf16Length(in->text().substr(0, in->caretIndex())), st.caret)
+                << c.text << ", key " << k + 1;
+        }
+        in->removeFromParent();
     }
-    // The caret steps over a whole emoji with its modifier.
-    in->setText(thumbTone + "a");
-    key(Key::Left);
-    EXPECT_EQ(in->caretIndex(), thumbTone.size());
-    key(Key::Left);
-    EXPECT_EQ(in->caretIndex(), 0u);
 }
 
 TEST_F(TextInputTest, PasteDropsLineBreaksAndFillsToTheLimitOnAWholeCharacter) {
@@ -228,28 +295,20 @@ TEST_F(TextInputTest, PasteDropsLineBreaksAndFillsToTheLimitOnAWholeCharacter) {
               "Ann Mariada SilvaSantos ");
 }
 
-TEST_F(TextInputTest, ArrowsMoveByWhatIsShownInMixedText) {
-    auto in = field();
-    in->setFocus();
-    // "Sara " and the Arabic "سارة": on screen the Arabic runs right to left after the Latin.
-    type("Sara \xD8\xB3\xD8\xA7\xD8\xB1\xD8\xA9");
-    key(Key::Home);
-    EXPECT_EQ(in->caretIndex(), 0u);
-    float x = in->caret()->x();
-    std::vector<std::size_t> indices;
-    for (int i = 0; i < 9; ++i) {
-        key(Key::Right);
-        EXPECT_GT(in->caret()->x(), x) << "step " << i;
-        x = in->caret()->x();
-        indices.push_back(in->caretIndex());
+TEST_F(TextInputTest, CaretAtTheEndStandsAtTheLineEndInMixedText) {
+    // "Ali محمد 2": the Arabic and the digit after it run right to left, so the text's last
+    // character is drawn mid-line; the caret after it stands at the line's right end, as in a
+    // browser's field. In a right-to-left line, at its left end.
+    for (const auto& [text, rtl] : std::vector<std::pair<std::string, bool>>{
+             {"Ali \u0645\u062D\u0645\u062F 2", false}, {"\u05D3\u05E0\u05D4 12", true}}) {
+        auto in = field();
+        in->setFocus();
+        type(text);
+        const Rect shown = in->textField()->getBounds(in.get());
+        const float end = rtl ? shown.x + TextField::GUTTER : shown.right() - TextField::GUTTER;
+        EXPECT_NEAR(in->caret()->x(), end, 1.0f) << text;
+        in->removeFromParent();
     }
-    // Right across the Latin, then on across the Arabic from its first letter on screen (the
-    // last typed) to the first typed, which ends the line on the right.
-    EXPECT_EQ(indices, (std::vector<std::size_t>{1, 2, 3, 4, 5, 11, 9, 7, 5}));
-    key(Key::Right);  // at the right end already
-    EXPECT_FLOAT_EQ(in->caret()->x(), x);
-    const Rect text = in->textField()->getBounds(in.get());
-    EXPECT_NEAR(x, text.right() - TextField::GUTTER, 1.0f);
 }
 
 TEST_F(TextInputTest, EnterReportsAndGivesUpTheFocus) {

@@ -163,11 +163,11 @@ TEST_F(Layout, MixedDirectionsAreOrderedAndTheArrowsGoByWhatIsShown) {
     EXPECT_FALSE(runs[0].rightToLeft);
     EXPECT_TRUE(runs[1].rightToLeft);
     EXPECT_EQ(runs[1].start, 5u);
-    // Typing the Arabic, the caret stays beside the letter just typed: after the first (س, at
-    // the right of the word) it stands on that letter's left; after the last, where the word
-    // begins on screen.
+    // Inside the text the caret stands beside the character before it (after س, at the right
+    // of the word, on that letter's left); at the end of the text, at the line's end.
     EXPECT_GT(l.caretX(7), l.caretX(5) + 0.2f);
-    EXPECT_NEAR(l.caretX(text.size()), l.caretX(5), 1e-4f);
+    EXPECT_NEAR(l.caretX(text.size()), l.width(), 1e-4f);
+    EXPECT_NEAR(l.caretX(0), 0.0f, 1e-4f);
     // Walking the slots left to right: x only grows, every place is a boundary, and each
     // character is passed once.
     EXPECT_EQ(l.slotCount(), static_cast<int>(l.boundaries().size()));
