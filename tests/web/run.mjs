@@ -729,13 +729,20 @@ test("phone: a reload while offline reaches the menu", async ({ context, url, st
 
 // A file the server lacks, or one cut short: the user reads why and can try again, and the
 // retry works once the file is back.
-const program = (f) => fs.readFileSync(path.join(site, f));
-for (const [what, file, broken] of [
+// The build names the program's files by their content: cupidore.js is cupidore.HASH.js.
+const hashedName = (f) => {
+  const [stem, ext] = [f.slice(0, f.lastIndexOf(".")), f.slice(f.lastIndexOf(".") + 1)];
+  const re = new RegExp(`^${stem}\\.[0-9a-f]{10}\\.${ext}$`);
+  return fs.readdirSync(site).find((n) => re.test(n)) || f;
+};
+const program = (f) => fs.readFileSync(path.join(site, hashedName(f)));
+for (const [what, plain, broken] of [
   ["the data file missing", "cupidore.data", null],
   ["a truncated wasm", "cupidore.wasm", () => program("cupidore.wasm").subarray(0, 100000)],
   ["a truncated data file", "cupidore.data", () => program("cupidore.data").subarray(0, 400000)],
   ["the program missing", "cupidore.js", null],
 ]) {
+  const file = hashedName(plain);
   test(`phone: with ${what} the page says so and offers a retry that works`, async ({ context, serveSite }) => {
     const dir = variantSite({ [file]: broken && broken() });
     const url = await serveSite(dir);
@@ -753,7 +760,7 @@ for (const [what, file, broken] of [
         return m.message && m.retry && m;
       }, LOAD);
       check(/could not be loaded/.test(told.message), "the message is not for users: " + told.message);
-      await shot(page, `phone-13-${file}-${broken ? "truncated" : "missing"}.png`);
+      await shot(page, `phone-13-${plain}-${broken ? "truncated" : "missing"}.png`);
       // The file is back: the button loads the page again, and the app starts.
       for (const f of [file, file + ".br"]) fs.rmSync(path.join(dir, f), { force: true });
       for (const f of [file, file + ".br"])
