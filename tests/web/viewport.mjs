@@ -206,7 +206,7 @@ test("turned to landscape in the middle of a name test, it is finished there by 
 
 // ---- running them ----------------------------------------------------------------------------------
 
-check(fs.existsSync(path.join(site, "cupidore.wasm")), "build/web is not built (scripts/web)");
+check(fs.existsSync(path.join(site, "index.html")), "build/web is not built (scripts/web)");
 const { server, url } = await serve();
 const browser = await puppeteer.launch({
   executablePath: chromium,

@@ -6,8 +6,7 @@
 
 NameScreenMed::NameScreenMed() : TestScreenMed(ScreenList::NAME) {}
 
-void NameScreenMed::onRegister() {
-    TestScreenMed::onRegister();
+void NameScreenMed::viewBuilt() {
     const auto names = NamesLink::takePending();
     if (!names) return;
     auto& v = view<NameScreenVC>();

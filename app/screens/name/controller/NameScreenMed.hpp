@@ -7,5 +7,7 @@
 class NameScreenMed : public TestScreenMed {
 public:
     NameScreenMed();
-    void onRegister() override;
+
+protected:
+    void viewBuilt() override;
 };

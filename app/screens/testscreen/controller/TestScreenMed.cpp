@@ -49,7 +49,10 @@ void TestScreenMed::onRegister() {
     // for them (its transition with it) instead of showing without them.
     auto assets = inject<AssetModel>();
     _picturesReady = assets->whenScreenReady(
-        _screen, [this, assets] { view<TestScreenVC>().initialize(assets); });
+        _screen, [this, assets] {
+            view<TestScreenVC>().initialize(assets);
+            viewBuilt();
+        });
 }
 
 void TestScreenMed::onRemove() {

@@ -24,6 +24,9 @@ protected:
 
     // Listeners for the screen's own events, added before the screen is built.
     virtual void addInputListeners() {}
+    // The screen's parts are there (built once its pictures can be drawn, which may be later
+    // than the mediator's registering).
+    virtual void viewBuilt() {}
     // The alert "Warning" with the given text.
     void showAlert(const std::string& alert);
 

@@ -45,6 +45,9 @@
         return Promise.all(all.map(function (r) { return r.unregister(); }));
       }));
     }
+    // The browser's own cache keeps the program's files for good (their names change with
+    // their content), so the next load asks the host for them afresh.
+    try { sessionStorage.setItem("cupidore-retry", "1"); } catch (e) { /* storage refused */ }
     Promise.all(dropped).catch(function () {}).then(function () { location.reload(); });
   });
 
@@ -441,11 +444,17 @@
     }
   };
 
+  var retrying = false;
+  try {
+    retrying = sessionStorage.getItem("cupidore-retry") === "1";
+    sessionStorage.removeItem("cupidore-retry");
+  } catch (e) { /* storage refused */ }
   function fetchOk(url) {
-    return fetch(url, { credentials: "same-origin" }).then(function (r) {
-      if (!r.ok) throw new Error(url + ": HTTP status " + r.status);
-      return r;
-    });
+    return fetch(url, { credentials: "same-origin", cache: retrying ? "reload" : "default" })
+      .then(function (r) {
+        if (!r.ok) throw new Error(url + ": HTTP status " + r.status);
+        return r;
+      });
   }
   var wasm = null, packed = null;
   function start() {
