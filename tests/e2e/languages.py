@@ -78,6 +78,10 @@ def main():
                     if not texts & set(table["comments"][field[8:]]):
                         failures.append(f"{size} {step}: no {field[8:]} comment shown")
                 elif table[field] not in texts:
+                    # The first dump races the picture workers: on a fast machine the loading
+                    # text may be gone when the script begins; while it shows, it must be this.
+                    if step == "loading" and not any(r["name"] == "_loadingText" for r in shown):
+                        continue
                     failures.append(f"{size} {step}: {field} {table[field]!r} not shown")
             for r in shown:
                 t = r["text"]
