@@ -138,11 +138,13 @@ async function tap(page, name) {
 // What a screenshot of the named object shows: pixels that stand out from its most common
 // colour, how far across they reach, and of those the strongly coloured ones (saturated, as an
 // emoji is and text is not).
-async function ink(page, name, file) {
+// `inset`: canvas units left out at each side (the small hearts swing into a field's edges).
+async function ink(page, name, file, inset = 0) {
   const o = await findNamed(page, name);
   check(o, `nothing named ${name} is visible`);
   const scale = await page.evaluate(() => window.innerWidth / 720);
-  const clip = { x: o.x * scale, y: o.y * scale, width: o.w * scale, height: o.h * scale };
+  const clip = { x: (o.x + inset) * scale, y: o.y * scale, width: (o.w - 2 * inset) * scale,
+    height: o.h * scale };
   if (file) await page.screenshot({ path: path.join(outDir, file), clip });
   const b64 = await page.screenshot({ encoding: "base64", clip });
   return page.evaluate(async (src) => {
@@ -296,13 +298,13 @@ test("a font slice that cannot be had: its characters show boxes, the rest of th
     await openNameTest(page);
     await typeInto(page, "_yourNameArea", "Ann");
     await sleep(800);
-    const plain = await ink(page, "_yourNameArea");
+    const plain = await ink(page, "_yourNameArea", null, 40);
     await typeInto(page, "_theirNameArea", "Ann");
     await page.keyboard.type("山田", { delay: 30 });
     await waitLog(page, "cannot fetch the font", 10000);
     await fontsSettled(page);
     await sleep(800);
-    const boxed = await ink(page, "_theirNameArea", "slices-failed.png");
+    const boxed = await ink(page, "_theirNameArea", "slices-failed.png", 40);
     check((await texts(page)).includes("Ann山田"), "the field lost its text");
     // "Ann" as in the first field, and two boxes more.
     check(boxed.n > plain.n + 300 && boxed.span > plain.span * 1.35,
