@@ -449,36 +449,37 @@ void Files::readInstallFileAsync(const std::string& relativePath, ReadCallback d
     FileWorker::instance().submit({std::move(path), id, queue.poster(), queue.beginWork()});
 }
 
-std::vector<std::string> Files::listInstallDir(const std::string& relativeDir) {
+namespace {
+// The sorted names of the entries of an install-folder directory that `keep` accepts.
+template <typename Keep>
+std::vector<std::string> listInstallEntries(const fs::path& installDir,
+                                            const std::string& relativeDir, Keep keep) {
     std::vector<std::string> names;
-    fs::path dir = installDir();
+    fs::path dir = installDir;
     if (!relativeDir.empty()) {
-        if (!isSafeRelativePath(relativeDir)) return names;
+        if (!Files::isSafeRelativePath(relativeDir)) return names;
         dir /= relativeDir;
     }
     std::error_code ec;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code typeError;
-        if (it->is_regular_file(typeError)) names.push_back(it->path().filename().string());
+        if (keep(*it, typeError)) names.push_back(it->path().filename().string());
     }
     std::sort(names.begin(), names.end());
     return names;
 }
+}  // namespace
+
+std::vector<std::string> Files::listInstallDir(const std::string& relativeDir) {
+    return listInstallEntries(
+        installDir(), relativeDir,
+        [](const fs::directory_entry& e, std::error_code& ec) { return e.is_regular_file(ec); });
+}
 
 std::vector<std::string> Files::listInstallSubdirs(const std::string& relativeDir) {
-    std::vector<std::string> names;
-    fs::path dir = installDir();
-    if (!relativeDir.empty()) {
-        if (!isSafeRelativePath(relativeDir)) return names;
-        dir /= relativeDir;
-    }
-    std::error_code ec;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code typeError;
-        if (it->is_directory(typeError)) names.push_back(it->path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
+    return listInstallEntries(
+        installDir(), relativeDir,
+        [](const fs::directory_entry& e, std::error_code& ec) { return e.is_directory(ec); });
 }
 
 std::optional<std::string> Files::readDataFile(const std::string& name, std::size_t maxBytes) {
