@@ -5,10 +5,18 @@
 #include "app/modules/language/model/LanguageChooser.hpp"
 #include "app/modules/language/model/LanguageManager.hpp"
 #include "app/screens/circletransition/view/CircleTransitionVC.hpp"
+#include "platform/device/MotionPreference.hpp"
 #include "platform/device/Random.hpp"
 #include "platform/display/DisplayEngine.hpp"
 #include "platform/display/Props.hpp"
 #include "platform/tween/Owner.hpp"
+
+namespace {
+// With less motion asked for, the colours change at a tenth of the rate.
+double colorSlowdown() {
+    return pf::MotionPreference::reducedMotion() ? 10.0 : 1.0;
+}
+}  // namespace
 
 std::shared_ptr<Game> Game::create() {
     std::shared_ptr<Game> g(new Game());
@@ -72,7 +80,8 @@ void Game::hideLoading() {
 void Game::scheduleColorChange() {
     auto* engine = pf::DisplayEngine::current();
     if (!engine) return;
-    engine->juggler().delayedCall(pf::owner(this), GameConfig::colorChangeInterval,
+    engine->juggler().delayedCall(pf::owner(this),
+                                  GameConfig::colorChangeInterval * colorSlowdown(),
                                   [this] { changeColor(); });
 }
 
@@ -96,5 +105,5 @@ void Game::changeColor() {
         if (auto o = other.lock()) o->setAlpha(0);
     };
     engine->juggler().tweenFromTo(pf::owner(this), pf::props::alpha(incoming), 0.0, 1.0,
-                                  GameConfig::colorChangeTime, opts);
+                                  GameConfig::colorChangeTime * colorSlowdown(), opts);
 }

@@ -18,6 +18,7 @@
 #include "platform/automation/Driver.hpp"
 #include "platform/device/Files.hpp"
 #include "platform/device/Log.hpp"
+#include "platform/device/MotionPreference.hpp"
 #include "platform/device/PicturesFolder.hpp"
 #include "platform/device/Random.hpp"
 #include "platform/media/Gallery.hpp"
@@ -28,6 +29,7 @@ namespace {
 struct Options {
     bool headless = false;
     bool fullscreen = false;
+    bool reducedMotion = false;
     int width = 540, height = 960;
     bool sizeGiven = false;
     std::string script, out = "out", log, assets, configUrl, analyticsUrl, data, gallery, pictures, lang;
@@ -39,7 +41,7 @@ const char* kUsage =
     "usage: cupidore [--headless] [--size WxH] [--fullscreen] [--script FILE] [--out DIR]\n"
     "                [--seed N] [--log FILE] [--assets DIR] [--config-url URL]\n"
     "                [--analytics-url URL] [--data DIR] [--gallery FILE|DIR] [--lang CODE]\n"
-    "                [--names A,B] [--pictures DIR]\n"
+    "                [--names A,B] [--pictures DIR] [--reduced-motion]\n"
     "       cupidore --help | --version\n";
 
 const char* kOptions =
@@ -69,6 +71,9 @@ const char* kOptions =
     "                       UTF-8, as the shared link's ?names=A,B carries them)\n"
     "  --pictures DIR       where a shared result card is saved (default: the XDG pictures\n"
     "                       folder; with --script, the --out folder)\n"
+    "  --reduced-motion     less motion: screens cross-fade, the heart stays still and the\n"
+    "                       background changes slowly (in a window also when the desktop's\n"
+    "                       gtk-enable-animations setting is false)\n"
     "  --help               this text\n"
     "  --version            the app's version\n"
     "\n"
@@ -111,6 +116,8 @@ std::optional<int> parse(int argc, char** argv, Options& o) {
             o.headless = true;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
+        } else if (a == "--reduced-motion") {
+            o.reducedMotion = true;
         } else if (a == "--help" || a == "-h") {
             std::cout << kUsage << kOptions << "\n" << pf::Driver::commandHelp();
             return 0;
@@ -215,6 +222,9 @@ int main(int argc, char** argv) {
     if (!opt.configUrl.empty()) QuentaConfig::JSON_INTERNET_URL = opt.configUrl;
     if (!opt.analyticsUrl.empty()) pf::GoogleAnalyticsSdk::setCollectorUrl(opt.analyticsUrl);
     if (!opt.lang.empty()) LanguageChooser::setRequested(opt.lang);
+    // A headless run depends on its options only, never on the machine's desktop settings.
+    pf::MotionPreference::followSystem(!opt.headless);
+    if (opt.reducedMotion) pf::MotionPreference::request(true);
     // A link's names are outside input: a bad link opens the app as usual.
     if (opt.names) {
         auto names = NamesLink::parse(*opt.names);

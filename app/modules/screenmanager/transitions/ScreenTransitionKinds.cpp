@@ -2,6 +2,7 @@
 
 #include "app/modules/screenmanager/transitions/CircleScreenTransition.hpp"
 #include "app/modules/screenmanager/transitions/CrossFadeScreenTransition.hpp"
+#include "app/modules/screenmanager/transitions/DissolveScreenTransition.hpp"
 #include "app/modules/screenmanager/transitions/FadeScreenTransition.hpp"
 #include "app/modules/screenmanager/transitions/InstantScreenTransition.hpp"
 #include "app/modules/screenmanager/transitions/ScreenTransition.hpp"
@@ -9,6 +10,7 @@
 #include "app/modules/screenmanager/transitions/SlideLeftScreenTransition.hpp"
 #include "app/modules/screenmanager/transitions/SlideRightScreenTransition.hpp"
 #include "app/modules/screenmanager/transitions/SlideUpScreenTransition.hpp"
+#include "platform/device/MotionPreference.hpp"
 
 namespace {
 template <class Kind>
@@ -18,12 +20,14 @@ std::shared_ptr<ScreenTransitionKind> make(std::shared_ptr<ScreenBase> oldScreen
     return std::make_shared<Kind>(std::move(oldScreen), std::move(newScreen), time,
                                   std::move(onComplete));
 }
-}  // namespace
 
-std::shared_ptr<ScreenTransitionKind> createTransitionKind(
-    const std::string& type, std::shared_ptr<ScreenBase> oldScreen,
-    std::shared_ptr<ScreenBase> newScreen, double time, ScreenTransitionKind::Completion onComplete,
-    const std::any& parameters) {
+// The kind that the name selects, as it moves.
+std::shared_ptr<ScreenTransitionKind> createMovingKind(const std::string& type,
+                                                       std::shared_ptr<ScreenBase> oldScreen,
+                                                       std::shared_ptr<ScreenBase> newScreen,
+                                                       double time,
+                                                       ScreenTransitionKind::Completion onComplete,
+                                                       const std::any& parameters) {
     using Maker = std::shared_ptr<ScreenTransitionKind> (*)(std::shared_ptr<ScreenBase>,
                                                             std::shared_ptr<ScreenBase>, double,
                                                             ScreenTransitionKind::Completion);
@@ -45,4 +49,24 @@ std::shared_ptr<ScreenTransitionKind> createTransitionKind(
             return maker(std::move(oldScreen), std::move(newScreen), time, std::move(onComplete));
     }
     return nullptr;
+}
+}  // namespace
+
+// Which kind starts: with less motion asked for, the moving kinds dissolve instead, over the
+// time after which they would have swapped the screens.
+std::shared_ptr<ScreenTransitionKind> createTransitionKind(
+    const std::string& type, std::shared_ptr<ScreenBase> oldScreen,
+    std::shared_ptr<ScreenBase> newScreen, double time, ScreenTransitionKind::Completion onComplete,
+    const std::any& parameters) {
+    const bool moving = type == ScreenTransition::CIRCLE || type == ScreenTransition::SLIDE_RIGHT ||
+                        type == ScreenTransition::SLIDE_LEFT ||
+                        type == ScreenTransition::SLIDE_UP || type == ScreenTransition::SLIDE_DOWN;
+    if (moving && pf::MotionPreference::reducedMotion()) {
+        const auto* circle = std::any_cast<CircleTransitionParams>(&parameters);
+        const double swapAfter = type == ScreenTransition::CIRCLE && circle ? circle->time : time;
+        return std::make_shared<DissolveScreenTransition>(
+            std::move(oldScreen), std::move(newScreen), swapAfter, std::move(onComplete));
+    }
+    return createMovingKind(type, std::move(oldScreen), std::move(newScreen), time,
+                            std::move(onComplete), parameters);
 }

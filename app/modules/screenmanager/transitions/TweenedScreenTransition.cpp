@@ -31,8 +31,9 @@ std::function<void()> TweenedScreenTransition::guarded(std::function<void()> the
 }
 
 void TweenedScreenTransition::tweenThen(pf::Property prop, double to, double seconds,
-                                        std::function<void()> then) {
+                                        std::function<void()> then, pf::Transition easing) {
     pf::TweenOptions opts;
+    opts.transition = easing;
     opts.onComplete = guarded(std::move(then));
     juggler().tween(pf::owner(this), std::move(prop), to, seconds, std::move(opts));
 }

@@ -17,8 +17,10 @@ protected:
     static pf::Juggler& juggler();
     // The rectangle of the device screen that the canvas is drawn into, in device pixels.
     static pf::Rect viewPort();
-    // Tweens prop to `to` over `seconds` with the default easing, then runs `then`.
-    void tweenThen(pf::Property prop, double to, double seconds, std::function<void()> then);
+    // Tweens prop to `to` over `seconds` with the easing (the default one unless given), then
+    // runs `then`.
+    void tweenThen(pf::Property prop, double to, double seconds, std::function<void()> then,
+                   pf::Transition easing = pf::TweenOptions{}.transition);
     // Runs `then` after `seconds`.
     void after(double seconds, std::function<void()> then);
     // The end common to every kind: the old screen exits (unless it has already), the new

@@ -9,6 +9,7 @@
 #include "app/modules/resources/model/IAssetModel.hpp"
 #include "app/modules/ui/model/TouchTarget.hpp"
 #include "platform/device/Log.hpp"
+#include "platform/device/MotionPreference.hpp"
 #include "platform/display/DisplayEngine.hpp"
 #include "platform/display/Props.hpp"
 #include "platform/display/TouchEvent.hpp"
@@ -238,9 +239,12 @@ void MainMenuVC::fillHeart() {
     auto* engine = pf::DisplayEngine::current();
     if (!_heart || !engine) return;
     pf::TweenOptions opts;
-    opts.transition = pf::Transition::EaseOutElastic;
-    opts.amplitude = 1;
-    opts.period = 0.3;
+    // It overshoots and settles, unless less motion is asked for: then it fills up, no more.
+    if (!pf::MotionPreference::reducedMotion()) {
+        opts.transition = pf::Transition::EaseOutElastic;
+        opts.amplitude = 1;
+        opts.period = 0.3;
+    }
     opts.delay = FILL_DELAY;
     engine->juggler().tweenFromTo(pf::owner(this), pf::props::currentFrame(_heart), 0, FILL_FRAME,
                                   FILL_TIME, opts);

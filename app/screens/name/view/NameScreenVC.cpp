@@ -154,8 +154,9 @@ void NameScreenVC::startSwings() {
         swing.repeatCount = 0;
         swing.reverse = true;
         const float towardsMiddle = heart->x() < middle ? 20.f : -20.f;
-        juggler().tween(pf::owner(this), pf::props::x(heart), heart->x() + towardsMiddle, 0.4,
-                        swing);
+        swingsFrom(heart);
+        keepSwing(juggler().tween(pf::owner(this), pf::props::x(heart), heart->x() + towardsMiddle,
+                                  0.4, swing));
     }
 }
 

@@ -10,12 +10,13 @@
 #include "app/modules/language/model/LanguageManager.hpp"
 #include "app/modules/resources/model/AssetList.hpp"
 #include "app/modules/resources/model/IAssetModel.hpp"
-#include "app/modules/ui/model/TouchTarget.hpp"
 #include "app/modules/share/NamesLink.hpp"
+#include "app/modules/ui/model/TouchTarget.hpp"
 #include "app/services/core/APIManager.hpp"
 #include "app/services/core/QuentaConfig.hpp"
 #include "app/services/social/Facebook.hpp"
 #include "platform/device/Log.hpp"
+#include "platform/device/MotionPreference.hpp"
 #include "platform/device/Random.hpp"
 #include "platform/display/DisplayEngine.hpp"
 #include "platform/display/Props.hpp"
@@ -101,8 +102,32 @@ void TestScreenVC::initialize(const std::shared_ptr<IAssetModel>& assetModel) {
     _assets = assetModel;
     build(assetModel);
     layout();
-    startSwings();
+    if (!pf::MotionPreference::reducedMotion()) startSwings();
+    _motionSub = pf::MotionPreference::onChange([this] { onMotionPreference(); });
     contentReady();
+}
+
+void TestScreenVC::onMotionPreference() {
+    if (!hasInputs()) return;  // the screen has left
+    if (pf::MotionPreference::reducedMotion()) {
+        stopSwings();
+    } else if (_swingTweens.empty()) {
+        startSwings();
+    }
+}
+
+void TestScreenVC::swingsFrom(const std::shared_ptr<pf::DisplayObject>& object) {
+    _swingRests.emplace_back(object, pf::Point{object->x(), object->y()});
+}
+
+void TestScreenVC::stopSwings() {
+    auto& j = juggler();
+    for (const auto id : _swingTweens) j.cancel(id);
+    _swingTweens.clear();
+    for (const auto& [weak, rest] : _swingRests) {
+        if (auto o = weak.lock()) o->setPosition(rest.x, rest.y);
+    }
+    _swingRests.clear();
 }
 
 void TestScreenVC::build(const std::shared_ptr<IAssetModel>& assetModel) {
@@ -245,15 +270,16 @@ void TestScreenVC::restHeart(float y) {
 void TestScreenVC::startSwings() {
     const double low = _defAnimContY + _swingLow, high = _defAnimContY + _swingHigh;
     std::weak_ptr<pf::Sprite> cont = _animCont;
-    juggler().tween(
+    swingsFrom(_animCont);
+    keepSwing(juggler().tween(
         pf::owner(this), pf::props::y(_animCont), low, 1, linear([this, cont, low, high] {
             auto c = cont.lock();
             if (!c) return;
             pf::TweenOptions swing = linear();
             swing.repeatCount = 0;
             swing.reverse = true;
-            juggler().tweenFromTo(pf::owner(this), pf::props::y(c), low, high, 1, swing);
-        }));
+            keepSwing(juggler().tweenFromTo(pf::owner(this), pf::props::y(c), low, high, 1, swing));
+        })));
 }
 
 void TestScreenVC::blink(const std::shared_ptr<pf::DisplayObject>& object, int cycles,
@@ -411,6 +437,7 @@ void TestScreenVC::onShareTouched() {
 }
 
 void TestScreenVC::didExitScene() {
+    _motionSub.reset();
     auto* engine = pf::DisplayEngine::current();
     if (engine) {
         if (_heart) {

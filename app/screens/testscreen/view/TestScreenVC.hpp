@@ -134,8 +134,13 @@ protected:
     virtual void releaseInputs() {}
     // What the result card shows of the inputs: the two names or the two pictures.
     virtual void fillCard(ResultCard::Content&) const {}
-    // The heart container's swing, and any the inputs have.
+    // The heart container's swing, and any the inputs have; not while less motion is asked
+    // for. Each swing's tweens go to keepSwing, after swingsFrom for what it moves.
     virtual void startSwings();
+    // Something starts to swing from where it is now: stopping the swings puts it back there.
+    void swingsFrom(const std::shared_ptr<pf::DisplayObject>& object);
+    // A tween of a swing, which stopping the swings cancels.
+    void keepSwing(std::uint64_t tween) { _swingTweens.push_back(tween); }
 
     // Helpers for the screens.
     pf::Juggler& juggler() const;
@@ -178,6 +183,10 @@ private:
     void onShareTouched();
     void startAnalysing();
     void moveHeartAtRandom(int times);
+    // Follows the user's motion preference: the swings stop when less motion is asked for,
+    // back where they started, and start again when it no longer is.
+    void onMotionPreference();
+    void stopSwings();
     void onCountUpdate();
     void settle();
     void showResult();
@@ -192,6 +201,9 @@ private:
     double _defAnimContY = 0;
     float _firstScale = 1;
     float _swingLow = 0, _swingHigh = 0;
+    std::vector<std::uint64_t> _swingTweens;
+    std::vector<std::pair<std::weak_ptr<pf::DisplayObject>, pf::Point>> _swingRests;
+    pf::Subscription _motionSub;
     // The background runs fast from the start of an analysing sequence until its result.
     bool _fastBackground = false;
 
