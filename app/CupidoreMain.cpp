@@ -8,6 +8,7 @@
 #include "app/services/core/ApiManagerEvent.hpp"
 #include "app/services/core/ad/AdLocations.hpp"
 #include "app/services/core/ad/AdManager.hpp"
+#include "platform/device/MotionPreference.hpp"
 #include "platform/display/ViewPortFit.hpp"
 #include "platform/sdk/analytics/GoogleAnalyticsSdk.hpp"
 
@@ -28,8 +29,11 @@ CupidoreMain::CupidoreMain(pf::Device& device) : _device(device) {
 
     _deactivateSub = device.addEventListener(pf::Device::DEACTIVATE,
                                              [this](pf::Event&) { _display->stop(true); });
-    _activateSub =
-        device.addEventListener(pf::Device::ACTIVATE, [this](pf::Event&) { _display->start(); });
+    _activateSub = device.addEventListener(pf::Device::ACTIVATE, [this](pf::Event&) {
+        // The desktop's motion setting may have changed meanwhile.
+        pf::MotionPreference::refresh();
+        _display->start();
+    });
     _keySub = device.addEventListener(pf::Device::KEY_DOWN, [this](pf::Event& e) { onKeyDown(e); });
     // The service library announces itself at most once; the start-of-game advert follows.
     _apiSub = APIManager::dispatcher.addEventListener(

@@ -42,7 +42,13 @@ void MotionPreference::request(bool reduced) {
 void MotionPreference::followSystem(bool follow) {
     const bool before = reducedMotion();
     state().follow = follow;
+    // Read afresh when it counts again.
+    if (follow) state().system.reset();
     notifyIfChanged(before);
+}
+
+void MotionPreference::refresh() {
+    if (state().follow) systemChanged(readSystem());
 }
 
 void MotionPreference::systemChanged(bool reduced) {

@@ -20,6 +20,10 @@ public:
     // it out, so that they do not depend on the machine they run on.
     static void followSystem(bool follow);
 
+    // Reads the system's setting again, where the target cannot hear it change (the desktop
+    // does so when the app returns to the foreground).
+    static void refresh();
+
     // For the target's source: the system's setting now has this value.
     static void systemChanged(bool reduced);
 

@@ -15,7 +15,7 @@ import http from "node:http";
 import os from "node:os";
 import path from "node:path";
 import zlib from "node:zlib";
-import { fileURLToPath } from "node:url";
+import { fileURLToPath, pathToFileURL } from "node:url";
 import puppeteer from "puppeteer-core";
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
@@ -172,7 +172,8 @@ async function ready(page, name, timeout = STEP) {
   return until(`${name} never came to rest, shown and uncovered` + lastLines(page), async () => {
     const d = await dump(page);
     const o = d.filter((x) => x.name === name && x.visible).pop();
-    const covered = d.some((x) => x.name === "circleTransition" && x.visible);
+    const covered = d.some((x) => (x.name === "circleTransition" || x.name === "screenChangeStill") &&
+      x.visible);
     // Its screen faded in whole (hit areas are themselves transparent).
     const parent = o && d.find((x) => x.path === o.path.slice(0, o.path.lastIndexOf("/")));
     const key = o && !covered && (!parent || parent.alpha > 0.99) ? [o.x, o.y, o.w, o.h].join() : null;
@@ -903,6 +904,11 @@ async function figures({ browser, context, url }) {
 
 // ---- running ----------------------------------------------------------------------------------------
 
+// The harness for other browser tests, which import it; run as a program, the suite runs.
+export { PHONE, LOAD, STEP, Failure, check, until, serve, launch, newPage, openApp, dump, state, turns,
+  visible, findNamed, ready, tap };
+
+if (import.meta.url === pathToFileURL(process.argv[1] ?? "").href) {
 if (!fs.existsSync(path.join(site, "index.html")) || !fs.existsSync(desktop)) {
   console.error("run scripts/web and build the desktop release first");
   process.exit(2);
@@ -945,3 +951,4 @@ try {
 console.log((failed ? `${failed} of ${chosen.length} failed` : `all ${chosen.length} passed`) +
   ` in ${((Date.now() - started) / 1000).toFixed(1)} s`);
 process.exit(failed ? 1 : 0);
+}

@@ -7,14 +7,13 @@
 namespace {
 
 // Whether the browser asks for less motion now; listens for its changes from the first call.
+// clang-format off
 EM_JS(int, cupidoreReducedMotion, (), {
-    if (typeof matchMedia != = "function") return 0;
+    if (typeof matchMedia !== "function") return 0;
     var query = matchMedia("(prefers-reduced-motion: reduce)");
     if (!Module["cupidoreMotionQuery"]) {
         Module["cupidoreMotionQuery"] = query;
-        var changed = function(e) {
-            Module["_pf_web_reduced_motion"](e.matches ? 1 : 0);
-        };
+        var changed = function(e) { Module["_pf_web_reduced_motion"](e.matches ? 1 : 0); };
         if (query.addEventListener) {
             query.addEventListener("change", changed);
         } else if (query.addListener) {
@@ -23,6 +22,7 @@ EM_JS(int, cupidoreReducedMotion, (), {
     }
     return query.matches ? 1 : 0;
 });
+// clang-format on
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "app/modules/screenmanager/controller/ScreenManager.hpp"
 #include "app/modules/screenmanager/transitions/CircleTransitionParams.hpp"
 #include "app/modules/screenmanager/transitions/ScreenTransition.hpp"
+#include "platform/device/MotionPreference.hpp"
 #include "tests/unit/transitions/TransitionTestScreens.hpp"
 
 using namespace transitiontest;
@@ -127,11 +128,64 @@ const KindCase kCases[] = {
      {{29, Who::New, Prop::Alpha, 0}, {30, Who::New, Prop::Alpha, 1}}},
 };
 
+// With less motion asked for, the moving kinds dissolve, linearly, over the time after which
+// they would swap the screens, and the circle overlay is never asked to move. Without a
+// device to take a still with (as here), the old screen itself fades out over the new one.
+const KindCase kReducedCases[] = {
+    {"Circle",
+     ScreenTransition::CIRCLE,
+     true,
+     {"old:exit@30", "new:enter@30", "done@30"},
+     {{0, Who::New, Prop::Alpha, 1},
+      {15, Who::Old, Prop::Alpha, 0.5f},
+      {15, Who::Old, Prop::X, 0},
+      {30, Who::New, Prop::Alpha, 1}}},
+    {"CircleFromNothing",
+     ScreenTransition::CIRCLE,
+     false,
+     {"new:enter@30", "done@30"},
+     {{0, Who::New, Prop::Alpha, 1}, {30, Who::New, Prop::Alpha, 1}}},
+    {"SlideLeft",
+     ScreenTransition::SLIDE_LEFT,
+     true,
+     {"old:exit@60", "new:enter@60", "done@60"},
+     {{30, Who::Old, Prop::Alpha, 0.5f},
+      {30, Who::Old, Prop::X, 0},
+      {30, Who::New, Prop::X, 0},
+      {60, Who::New, Prop::Alpha, 1}}},
+    {"SlideDown",
+     ScreenTransition::SLIDE_DOWN,
+     true,
+     {"old:exit@60", "new:enter@60", "done@60"},
+     {{30, Who::Old, Prop::Alpha, 0.5f}, {30, Who::New, Prop::Y, 0}}},
+    // Kinds that do not move stay as they are.
+    {"CrossFade",
+     ScreenTransition::CROSS_FADE,
+     true,
+     {"old:exit@60", "new:enter@60", "done@60"},
+     {{30, Who::Old, Prop::Alpha, 0.25f}, {30, Who::New, Prop::Alpha, 0.75f}}},
+};
+
 void PrintTo(const KindCase& c, std::ostream* os) {
     *os << c.label;
 }
 
-class TransitionKinds : public EngineFixture, public ::testing::WithParamInterface<KindCase> {};
+class TransitionKinds : public EngineFixture, public ::testing::WithParamInterface<KindCase> {
+protected:
+    void runCase(const KindCase& c);
+};
+
+class ReducedMotionKinds : public TransitionKinds {
+protected:
+    void SetUp() override {
+        TransitionKinds::SetUp();
+        pf::MotionPreference::request(true);
+    }
+    void TearDown() override {
+        pf::MotionPreference::request(false);
+        TransitionKinds::TearDown();
+    }
+};
 
 float read(const TestScreen& s, Prop p) {
     switch (p) {
@@ -147,8 +201,7 @@ float read(const TestScreen& s, Prop p) {
 
 }  // namespace
 
-TEST_P(TransitionKinds, RunsWithItsTimingAndOrder) {
-    const KindCase& c = GetParam();
+void TransitionKinds::runCase(const KindCase& c) {
     auto oldScreen = c.withOld ? std::make_shared<TestScreen>("old") : nullptr;
     auto newScreen = std::make_shared<TestScreen>("new");
     if (oldScreen) root().addChild(oldScreen);
@@ -175,7 +228,17 @@ TEST_P(TransitionKinds, RunsWithItsTimingAndOrder) {
     EXPECT_EQ(journal(), c.journal);
 }
 
+TEST_P(TransitionKinds, RunsWithItsTimingAndOrder) {
+    runCase(GetParam());
+}
+
+TEST_P(ReducedMotionKinds, DissolveInPlaceOfMovingWithTheSameTiming) {
+    runCase(GetParam());
+}
+
 INSTANTIATE_TEST_SUITE_P(All, TransitionKinds, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(All, ReducedMotionKinds, ::testing::ValuesIn(kReducedCases),
                          [](const auto& info) { return std::string(info.param.label); });
 
 namespace {
