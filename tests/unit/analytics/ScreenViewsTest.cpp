@@ -125,7 +125,15 @@ TEST_F(ScreenViews, AtTheEndWaitingHitsGetOneTryAndWhatIsStillOutIsKept) {
 TEST_F(ScreenViews, HitsGoOutWhileTheAppIsInTheBackground) {
     CollectorServer collector(CollectorServer::freePort(), false);
     run(collector);
+    // The failed hit's retry pause exactly two seconds, without jitter: longer than the rest of
+    // the first script whenever the failure comes back (its moment on the app's clock depends
+    // on how soon the worker thread runs). With jitter the pause could be as short as one
+    // second, fall due in the script's last frame, and leave a retry under way instead.
+    pf::HitSenderOptions options;
+    options.retryJitter = 0;
+    pf::GoogleAnalyticsSdk::instance().setSenderOptions(options);
     ASSERT_EQ(app->script("settle\ntap nameBtn\nwait 1.2\nsettle\nlifecycle deactivate\n"), 0);
+    ASSERT_EQ(pf::GoogleAnalyticsSdk::instance().sender()->options().retryJitter, 0.0);
     ASSERT_TRUE(pf::GoogleAnalyticsSdk::instance().sender()->retryPending());
     ASSERT_FALSE(app->engine().isStarted());
     collector.start();
