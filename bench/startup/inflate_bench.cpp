@@ -1,6 +1,7 @@
 // Inflating the atlas pages: zlib (what libpng uses) against libdeflate, on the pages' own
-// compressed data (their IDAT chunks joined), in the same run, interleaved; and the whole
-// decode of each page through PngCodec, to show what share of it inflating is.
+// compressed data (their IDAT chunks joined); and the whole decode of each page, by libpng's
+// reader and by PngCodec's (libdeflate's where it takes the file): in the same run,
+// interleaved.
 // usage: inflate_bench [--runs N] PAGE.png...
 #include <libdeflate.h>
 #include <zlib.h>
@@ -70,13 +71,14 @@ bool inflateDeflate(libdeflate_decompressor* d, const Page& page, std::vector<un
            size == page.raw;
 }
 
-bool decodeWhole(const Page& page, std::vector<unsigned char>& pixels) {
+bool decodeWhole(const Page& page, std::vector<unsigned char>& pixels, bool libpngOnly) {
     const pf::PngCodec::Target target = [&](int w, int h, std::size_t* pitch) {
         pixels.resize(std::size_t(w) * h * 4);
         *pitch = std::size_t(w) * 4;
         return pixels.data();
     };
-    return pf::PngCodec::decodePngInto(page.file, target, std::uint64_t{1} << 26);
+    return libpngOnly ? pf::PngCodec::decodePngIntoLibpng(page.file, target)
+                      : pf::PngCodec::decodePngInto(page.file, target);
 }
 }  // namespace
 
@@ -101,36 +103,39 @@ int main(int argc, char** argv) {
     }
     libdeflate_decompressor* d = libdeflate_alloc_decompressor();
     std::printf("%d runs each, interleaved, medians (ms)\n", runs);
-    std::printf("%-44s %9s %9s %9s %8s %12s\n", "page", "zlib", "libdeflate", "decode", "ratio",
-                "zlib/decode");
-    double sumZ = 0, sumD = 0, sumW = 0;
+    std::printf("%-44s %8s %10s %7s %8s %8s %8s %7s\n", "page", "zlib", "libdeflate", "ratio",
+                "libpng", "PngCodec", "ratio", "same");
+    double sums[4] = {};
+    bool allSame = true;
     for (const auto& page : pages) {
-        std::vector<unsigned char> out(page.raw), pixels;
-        std::vector<double> tz, td, tw;
+        std::vector<unsigned char> out(page.raw), a, b;
+        std::vector<double> t[4];
         for (int r = 0; r < runs; ++r) {
-            double t = nowMs();
+            double t0 = nowMs();
             if (!inflateZlib(page, out)) return 1;
-            tz.push_back(nowMs() - t);
-            t = nowMs();
+            t[0].push_back(nowMs() - t0);
+            t0 = nowMs();
             if (!inflateDeflate(d, page, out)) return 1;
-            td.push_back(nowMs() - t);
-            t = nowMs();
-            if (!decodeWhole(page, pixels)) return 1;
-            tw.push_back(nowMs() - t);
+            t[1].push_back(nowMs() - t0);
+            t0 = nowMs();
+            if (!decodeWhole(page, a, true)) return 1;
+            t[2].push_back(nowMs() - t0);
+            t0 = nowMs();
+            if (!decodeWhole(page, b, false)) return 1;
+            t[3].push_back(nowMs() - t0);
         }
-        const double z = median(tz), de = median(td), w = median(tw);
-        sumZ += z;
-        sumD += de;
-        sumW += w;
+        double m[4];
+        for (int k = 0; k < 4; ++k) sums[k] += m[k] = median(t[k]);
+        const bool same = a == b;
+        allSame = allSame && same;
         std::string name = page.name;
         if (name.size() > 44) name = "..." + name.substr(name.size() - 41);
-        std::printf("%-44s %9.2f %9.2f %9.2f %8.2f %12.2f\n", name.c_str(), z, de, w, de / z,
-                    z / w);
+        std::printf("%-44s %8.2f %10.2f %7.2f %8.2f %8.2f %8.2f %7s\n", name.c_str(), m[0], m[1],
+                    m[1] / m[0], m[2], m[3], m[3] / m[2], same ? "yes" : "NO");
     }
-    std::printf("%-44s %9.2f %9.2f %9.2f %8.2f %12.2f\n", "all", sumZ, sumD, sumW, sumD / sumZ,
-                sumZ / sumW);
-    std::printf(
-        "ratio: libdeflate's time over zlib's; zlib/decode: inflating's share of a decode\n");
+    std::printf("%-44s %8.2f %10.2f %7.2f %8.2f %8.2f %8.2f %7s\n", "all", sums[0], sums[1],
+                sums[1] / sums[0], sums[2], sums[3], sums[3] / sums[2], allSame ? "yes" : "NO");
+    std::printf("ratios: libdeflate over zlib, PngCodec over libpng; same: identical pixels\n");
     libdeflate_free_decompressor(d);
     return 0;
 }
