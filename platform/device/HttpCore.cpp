@@ -1,5 +1,6 @@
 #include "platform/device/HttpCore.hpp"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
@@ -62,10 +63,22 @@ public:
         // Never destroyed: a client destroyed during static destruction may still reach it.
         static Engine* engine = [] {
             auto* e = new Engine();
-            std::atexit([] { Engine::instance().stop(); });
+            started().store(e);
             return e;
         }();
         return *engine;
+    }
+
+    // The engine if a request has made it, else null.
+    static std::atomic<Engine*>& started() {
+        static std::atomic<Engine*> engine{nullptr};
+        return engine;
+    }
+
+    // Until the worker has opened the library (or failed to).
+    void awaitOpen() {
+        std::unique_lock lock(_mutex);
+        _openedCv.wait(lock, [this] { return _opened; });
     }
 
     void submit(std::unique_ptr<HttpRequest> request) {
@@ -143,7 +156,16 @@ private:
     }
 
     void run() {
-        if (!open()) {
+        const bool ok = open();
+        // Stopped at exit before the handlers that the library (its TLS layer) registered
+        // while it started, which run later: they must find the worker gone.
+        std::atexit([] { Engine::instance().stop(); });
+        {
+            std::lock_guard lock(_mutex);
+            _opened = true;
+        }
+        _openedCv.notify_all();
+        if (!ok) {
             refuse();
             return;
         }
@@ -269,6 +291,8 @@ private:
 
     std::mutex _mutex;
     std::condition_variable _refused;  // wakes refuse()
+    std::condition_variable _openedCv;
+    bool _opened = false;
     std::deque<Command> _commands;
     bool _stopping = false;
     std::string _unavailable;
@@ -286,6 +310,10 @@ void HttpCore::submit(std::unique_ptr<HttpRequest> request) {
 
 void HttpCore::cancel(std::uint64_t clientId) {
     Engine::instance().cancel(clientId);
+}
+
+void HttpCore::awaitStart() {
+    if (Engine* engine = Engine::started().load()) engine->awaitOpen();
 }
 
 }  // namespace pf
