@@ -19,6 +19,7 @@ extern char** environ;
 #include <thread>
 
 #include "platform/device/DisplayDensity.hpp"
+#include "platform/device/HttpCore.hpp"
 #include "platform/device/Log.hpp"
 #include "platform/device/MainThreadQueue.hpp"
 #include "platform/device/SdlKeys.hpp"
@@ -45,6 +46,10 @@ Device::Device(DeviceOptions options) : _opt(std::move(options)) {
 }
 
 Device::~Device() {
+#ifndef __EMSCRIPTEN__
+    // The app ends after this: not while the HTTP worker is still opening its library.
+    HttpCore::awaitStart();
+#endif
     if (_window) MainThreadQueue::setWakeUp(nullptr);
     if (_renderer) SDL_DestroyRenderer(_renderer);
     if (_surface) SDL_FreeSurface(_surface);
@@ -598,6 +603,7 @@ void Device::run(FrameClient& client) {
     while (!_exitRequested) {
         turn(client, true);
         if (!_opt.headless) continue;
+        if (_exitRequested) break;  // no frame's wait after the last
         next += static_cast<Uint64>(FIXED_STEP * static_cast<double>(frequency));
         for (Uint64 now = SDL_GetPerformanceCounter(); next > now && !_exitRequested;
              now = SDL_GetPerformanceCounter()) {
