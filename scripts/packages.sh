@@ -2,7 +2,7 @@
 # scripts/test. Installs what is missing when run as root; otherwise prints the one line to run.
 CUPIDORE_PACKAGES=(
   build-essential cmake ninja-build pkg-config git
-  libsdl2-dev libx11-dev libfreetype-dev libharfbuzz-dev libfribidi-dev libunibreak-dev libthai-dev libfontconfig-dev libturbojpeg0-dev libjpeg62-turbo-dev libpng-dev libexif-dev
+  libsdl2-dev libx11-dev libfreetype-dev libharfbuzz-dev libfribidi-dev libunibreak-dev libthai-dev libfontconfig-dev libturbojpeg0-dev libjpeg62-turbo-dev libpng-dev libdeflate-dev libexif-dev
   libcurl4-openssl-dev nlohmann-json3-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev python3 ca-certificates

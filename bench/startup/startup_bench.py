@@ -13,11 +13,14 @@ medians to the trivial program's (and the build's to the baseline's).
   menu) and at its peak, and the most time a frame (a turn that presented) after the first
   spent uploading textures, and any turn; the trivial program opens a window, draws once and ends.
 
-Each program runs under `taskset -c CPUS` when --cpus is given. The probe
+Each program runs under `taskset -c CPUS` when --cpus is given. With --no-vsync the window
+runs present without waiting for the (virtual) screen's refresh (SDL_RENDER_VSYNC=0), so that
+a turn's length is its work: with the wait, a drawn turn lasts up to a refresh period whatever
+it does. The probe
 (BUILD/bench/startup/turn_probe.so) is loaded into the programs with LD_PRELOAD.
 
 usage: bench/startup/startup_bench.py BUILD_DIR NEW_BINARY NEW_ASSETS BASE_BINARY BASE_ASSETS
-           [--runs N] [--size WxH] [--cpus LIST] [--modes out,drawn,window]
+           [--runs N] [--size WxH] [--cpus LIST] [--modes out,drawn,window] [--no-vsync]
 """
 import argparse
 import os
@@ -38,6 +41,8 @@ def run(a, program, mode, work):
     if kind == "trivial":
         cmd = ["timeout", "-s", "TERM", "10", a.trivial, a.size]
         cmd += ["--window"] if mode == "window" else []
+        if mode == "window" and a.no_vsync:
+            env["SDL_RENDER_VSYNC"] = "0"
     else:
         cmd = [binary, "--size", a.size, "--assets", assets, "--data",
                os.path.join(work, "data"), "--config-url", "http://127.0.0.1:9/x.json"]
@@ -51,6 +56,8 @@ def run(a, program, mode, work):
             cmd = cmd + ["--headless", "--script", script, "--out", work]
         else:
             cmd = ["timeout", "-s", "TERM", "3"] + cmd
+            if a.no_vsync:
+                env["SDL_RENDER_VSYNC"] = "0"
     # The probe goes into the program only, past its wrappers (timeout, taskset, xvfb-run): in
     # them it would load SDL and its libraries for nothing, a cost each run would count.
     at = 4 if cmd[0] == "timeout" else 0
@@ -94,6 +101,7 @@ def main():
     ap.add_argument("--size", default="540x960")
     ap.add_argument("--cpus", default="")
     ap.add_argument("--modes", default="out,drawn,window")
+    ap.add_argument("--no-vsync", action="store_true")
     a = ap.parse_args()
     a.probe = os.path.abspath(os.path.join(a.build, "bench/startup/turn_probe.so"))
     a.trivial = os.path.abspath(os.path.join(a.build, "bench/startup/trivial_sdl"))
@@ -102,7 +110,7 @@ def main():
         "base": ("app", os.path.abspath(a.base), os.path.abspath(a.base_assets)),
         "trivial": ("trivial", None, None),
     }
-    cpus = f", cpus {a.cpus}" if a.cpus else ""
+    cpus = (f", cpus {a.cpus}" if a.cpus else "") + (", no vsync" if a.no_vsync else "")
     with tempfile.TemporaryDirectory() as work:
         for mode in a.modes.split(","):
             runs = {k: [] for k in programs}

@@ -19,6 +19,7 @@ extern char** environ;
 #include <thread>
 
 #include "platform/device/DisplayDensity.hpp"
+#include "platform/device/HttpCore.hpp"
 #include "platform/device/Log.hpp"
 #include "platform/device/MainThreadQueue.hpp"
 #include "platform/device/SdlKeys.hpp"
@@ -45,6 +46,10 @@ Device::Device(DeviceOptions options) : _opt(std::move(options)) {
 }
 
 Device::~Device() {
+#ifndef __EMSCRIPTEN__
+    // The app ends after this: not while the HTTP worker is still opening its library.
+    HttpCore::awaitStart();
+#endif
     if (_window) MainThreadQueue::setWakeUp(nullptr);
     if (_renderer) SDL_DestroyRenderer(_renderer);
     if (_surface) SDL_FreeSurface(_surface);
@@ -587,13 +592,27 @@ void Device::turn(FrameClient& client, bool sleepUntilDue) {
 // In a browser the page's frame callback runs the loop instead (web/DeviceWeb.cpp).
 void Device::run(FrameClient& client) {
     // Headless without a script the virtual clock keeps pace with real time, rather than
-    // spinning a core; scripts drive runFrame themselves, as fast as frames can go.
+    // spinning a core; scripts drive runFrame themselves, as fast as frames can go. Between
+    // its frames, completions are taken as they come, as in a window, with the clock still.
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     Uint64 next = SDL_GetPerformanceCounter();
+    if (_opt.headless) {
+        if (g_wakeEvent == 0) g_wakeEvent = SDL_RegisterEvents(1);
+        if (g_wakeEvent != static_cast<Uint32>(-1)) MainThreadQueue::setWakeUp(wakeUp);
+    }
     while (!_exitRequested) {
         turn(client, true);
         if (!_opt.headless) continue;
+        if (_exitRequested) break;  // no frame's wait after the last
         next += static_cast<Uint64>(FIXED_STEP * static_cast<double>(frequency));
+        for (Uint64 now = SDL_GetPerformanceCounter(); next > now && !_exitRequested;
+             now = SDL_GetPerformanceCounter()) {
+            const int ms = static_cast<int>((next - now) * 1000 / frequency);
+            if (ms <= 0 || !SDL_WaitEventTimeout(nullptr, ms)) break;
+            SDL_Event ev;
+            while (!_exitRequested && SDL_PollEvent(&ev)) handleEvent(ev, client);
+            if (!_exitRequested) MainThreadQueue::instance().drain();
+        }
         const Uint64 now = SDL_GetPerformanceCounter();
         if (next > now) {
             SDL_Delay(static_cast<Uint32>((next - now) * 1000 / frequency));
@@ -601,6 +620,7 @@ void Device::run(FrameClient& client) {
             next = now;
         }
     }
+    if (_opt.headless) MainThreadQueue::setWakeUp(nullptr);
 }
 #endif
 

@@ -1,13 +1,15 @@
 #include "platform/device/HttpCore.hpp"
 
-#include <curl/curl.h>
-
+#include <atomic>
+#include <condition_variable>
 #include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
 #include <utility>
+
+#include "platform/device/CurlApi.hpp"
 
 namespace pf {
 
@@ -23,12 +25,14 @@ struct Transfer {
     bool outOfMemory = false;
     char errorText[CURL_ERROR_SIZE] = {};
 
+    const CurlApi* curl = nullptr;  // set with `easy`
+
     explicit Transfer(std::unique_ptr<HttpRequest> r) : request(std::move(r)) {}
     Transfer(const Transfer&) = delete;
     Transfer& operator=(const Transfer&) = delete;
     ~Transfer() {
-        if (easy) curl_easy_cleanup(easy);
-        if (headers) curl_slist_free_all(headers);
+        if (easy) curl->easy_cleanup(easy);
+        if (headers) curl->slist_free_all(headers);
     }
 };
 
@@ -51,31 +55,47 @@ std::size_t onData(char* data, std::size_t size, std::size_t count, void* user) 
 
 // One worker thread drives every transfer of the process through a curl multi handle: any
 // number of requests progress together, and curl_multi_wakeup lets the main thread add or
-// cancel requests, or stop the worker at exit, without waiting for a slow server.
+// cancel requests, or stop the worker at exit, without waiting for a slow server. The worker
+// opens libcurl itself, so the first request waits for the library and nothing else does.
 class Engine {
 public:
     static Engine& instance() {
         // Never destroyed: a client destroyed during static destruction may still reach it.
         static Engine* engine = [] {
             auto* e = new Engine();
-            std::atexit([] { Engine::instance().stop(); });
+            started().store(e);
             return e;
         }();
         return *engine;
+    }
+
+    // The engine if a request has made it, else null.
+    static std::atomic<Engine*>& started() {
+        static std::atomic<Engine*> engine{nullptr};
+        return engine;
+    }
+
+    // Until the worker has opened the library (or failed to).
+    void awaitOpen() {
+        std::unique_lock lock(_mutex);
+        _openedCv.wait(lock, [this] { return _opened; });
     }
 
     void submit(std::unique_ptr<HttpRequest> request) {
         std::lock_guard lock(_mutex);
         if (_stopping) return;  // exiting: the request is dropped with its token
         _commands.push_back({std::make_unique<Transfer>(std::move(request)), 0});
-        curl_multi_wakeup(_multi);
+        if (_multi)
+            _curl->multi_wakeup(_multi);
+        else
+            _refused.notify_one();
     }
 
     void cancel(std::uint64_t clientId) {
         std::lock_guard lock(_mutex);
         if (_stopping) return;
         _commands.push_back({nullptr, clientId});
-        curl_multi_wakeup(_multi);
+        if (_multi) _curl->multi_wakeup(_multi);
     }
 
 private:
@@ -85,9 +105,40 @@ private:
     };
 
     Engine() {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        _multi = curl_multi_init();
         _thread = std::thread([this] { run(); });
+    }
+
+    // On the worker: opens the library and makes the multi handle; false (with why) when
+    // either fails, after which every request fails with that reason.
+    bool open() {
+        std::string why;
+        const CurlApi* curl = CurlApi::load(&why);
+        CURLM* multi = nullptr;
+        if (curl && curl->global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK) multi = curl->multi_init();
+        std::lock_guard lock(_mutex);
+        if (!multi) {
+            _unavailable = "HTTP is not available: " + (why.empty() ? "curl did not start" : why);
+            return false;
+        }
+        _curl = curl;
+        _multi = multi;
+        return true;
+    }
+
+    // Without the library: each request fails at once, until the process stops.
+    void refuse() {
+        for (;;) {
+            std::deque<Command> commands;
+            {
+                std::unique_lock lock(_mutex);
+                _refused.wait(lock, [this] { return _stopping || !_commands.empty(); });
+                if (_stopping) return;
+                commands.swap(_commands);
+            }
+            for (auto& command : commands) {
+                if (command.add) complete(*command.add, HttpResult{false, 0, {}, _unavailable});
+            }
+        }
     }
 
     void stop() {
@@ -95,15 +146,30 @@ private:
             std::lock_guard lock(_mutex);
             if (_stopping) return;
             _stopping = true;
-            curl_multi_wakeup(_multi);
+            if (_multi) _curl->multi_wakeup(_multi);
+            _refused.notify_all();
         }
         if (_thread.joinable()) _thread.join();
         _commands.clear();
-        curl_multi_cleanup(_multi);
+        if (_multi) _curl->multi_cleanup(_multi);
         _multi = nullptr;
     }
 
     void run() {
+        const bool ok = open();
+        // Stopped at exit before the handlers that the library (its TLS layer) registered
+        // while it started, which run later: they must find the worker gone.
+        std::atexit([] { Engine::instance().stop(); });
+        {
+            std::lock_guard lock(_mutex);
+            _opened = true;
+        }
+        _openedCv.notify_all();
+        if (!ok) {
+            refuse();
+            return;
+        }
+        const CurlApi& curl = *_curl;
         for (;;) {
             std::deque<Command> commands;
             {
@@ -119,20 +185,22 @@ private:
                 }
             }
             int running = 0;
-            curl_multi_perform(_multi, &running);
+            curl.multi_perform(_multi, &running);
             int left = 0;
-            while (CURLMsg* message = curl_multi_info_read(_multi, &left)) {
+            while (CURLMsg* message = curl.multi_info_read(_multi, &left)) {
                 if (message->msg == CURLMSG_DONE)
                     finish(message->easy_handle, message->data.result);
             }
-            curl_multi_poll(_multi, nullptr, 0, 1000, nullptr);
+            curl.multi_poll(_multi, nullptr, 0, 1000, nullptr);
         }
-        for (auto& [easy, transfer] : _active) curl_multi_remove_handle(_multi, easy);
+        for (auto& [easy, transfer] : _active) curl.multi_remove_handle(_multi, easy);
         _active.clear();
     }
 
     void begin(std::unique_ptr<Transfer> t) {
-        t->easy = curl_easy_init();
+        const CurlApi& curl = *_curl;
+        t->curl = _curl;
+        t->easy = curl.easy_init();
         if (!t->easy) {
             complete(*t, HttpResult{false, 0, {}, "cannot start the request"});
             return;
@@ -140,34 +208,34 @@ private:
         CURL* e = t->easy;
         const HttpRequest& r = *t->request;
         const auto& o = r.options;
-        curl_easy_setopt(e, CURLOPT_URL, r.url.c_str());
-        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(o.connectTimeout.count()));
-        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(o.totalTimeout.count()));
-        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(o.maxResponseBytes));
-        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, o.maxRedirects > 0 ? 1L : 0L);
-        curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(o.maxRedirects));
-        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onData);
-        curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
+        curl.easy_setopt(e, CURLOPT_URL, r.url.c_str());
+        curl.easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        curl.easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl.easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl.easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl.easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl.easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(o.connectTimeout.count()));
+        curl.easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(o.totalTimeout.count()));
+        curl.easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(o.maxResponseBytes));
+        curl.easy_setopt(e, CURLOPT_FOLLOWLOCATION, o.maxRedirects > 0 ? 1L : 0L);
+        curl.easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(o.maxRedirects));
+        curl.easy_setopt(e, CURLOPT_WRITEFUNCTION, onData);
+        curl.easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+        curl.easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
         if (r.method == "POST") {
-            curl_easy_setopt(e, CURLOPT_POST, 1L);
-            curl_easy_setopt(e, CURLOPT_POSTFIELDS, r.body.data());
-            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE,
+            curl.easy_setopt(e, CURLOPT_POST, 1L);
+            curl.easy_setopt(e, CURLOPT_POSTFIELDS, r.body.data());
+            curl.easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE,
                              static_cast<curl_off_t>(r.body.size()));
             if (!r.contentType.empty()) {
                 t->headers =
-                    curl_slist_append(t->headers, ("Content-Type: " + r.contentType).c_str());
+                    curl.slist_append(t->headers, ("Content-Type: " + r.contentType).c_str());
             }
             // Send the body at once rather than waiting for a "100 Continue".
-            t->headers = curl_slist_append(t->headers, "Expect:");
-            curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+            t->headers = curl.slist_append(t->headers, "Expect:");
+            curl.easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
         }
-        if (curl_multi_add_handle(_multi, e) != CURLM_OK) {
+        if (curl.multi_add_handle(_multi, e) != CURLM_OK) {
             complete(*t, HttpResult{false, 0, {}, "cannot start the request"});
             return;
         }
@@ -175,14 +243,15 @@ private:
     }
 
     void finish(CURL* easy, CURLcode code) {
+        const CurlApi& curl = *_curl;
         auto it = _active.find(easy);
         if (it == _active.end()) return;
         std::unique_ptr<Transfer> t = std::move(it->second);
         _active.erase(it);
-        curl_multi_remove_handle(_multi, easy);
+        _curl->multi_remove_handle(_multi, easy);
 
         HttpResult result;
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &result.status);
+        curl.easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &result.status);
         if (code == CURLE_OK) {
             result.ok = result.status >= 200 && result.status < 300;
             result.body = std::move(t->received);
@@ -193,14 +262,14 @@ private:
         } else if (t->outOfMemory) {
             result.error = "out of memory";
         } else {
-            result.error = t->errorText[0] ? t->errorText : curl_easy_strerror(code);
+            result.error = t->errorText[0] ? t->errorText : curl.easy_strerror(code);
         }
         if (!result.ok && result.status == 0) {
             // The request's head and every byte of its body sent: the server had all of it.
             long head = 0;
             curl_off_t uploaded = 0;
-            curl_easy_getinfo(easy, CURLINFO_REQUEST_SIZE, &head);
-            curl_easy_getinfo(easy, CURLINFO_SIZE_UPLOAD_T, &uploaded);
+            curl.easy_getinfo(easy, CURLINFO_REQUEST_SIZE, &head);
+            curl.easy_getinfo(easy, CURLINFO_SIZE_UPLOAD_T, &uploaded);
             result.requestSent = head > 0 && uploaded >= 0 &&
                                  static_cast<std::size_t>(uploaded) == t->request->body.size();
         }
@@ -212,7 +281,7 @@ private:
     void dropClient(std::uint64_t clientId) {
         for (auto it = _active.begin(); it != _active.end();) {
             if (it->second->request->clientId == clientId) {
-                curl_multi_remove_handle(_multi, it->first);
+                _curl->multi_remove_handle(_multi, it->first);
                 it = _active.erase(it);
             } else {
                 ++it;
@@ -221,8 +290,13 @@ private:
     }
 
     std::mutex _mutex;
+    std::condition_variable _refused;  // wakes refuse()
+    std::condition_variable _openedCv;
+    bool _opened = false;
     std::deque<Command> _commands;
     bool _stopping = false;
+    std::string _unavailable;
+    const CurlApi* _curl = nullptr;  // with _multi, set once by the worker
     CURLM* _multi = nullptr;
     std::thread _thread;
     std::unordered_map<CURL*, std::unique_ptr<Transfer>> _active;  // worker thread only
@@ -236,6 +310,10 @@ void HttpCore::submit(std::unique_ptr<HttpRequest> request) {
 
 void HttpCore::cancel(std::uint64_t clientId) {
     Engine::instance().cancel(clientId);
+}
+
+void HttpCore::awaitStart() {
+    if (Engine* engine = Engine::started().load()) engine->awaitOpen();
 }
 
 }  // namespace pf

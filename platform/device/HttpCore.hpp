@@ -37,6 +37,9 @@ public:
     static void submit(std::unique_ptr<HttpRequest> request);
     // Drops every request of the client; none of their results is handed on.
     static void cancel(std::uint64_t clientId);
+    // Waits until the carrier has started, where it starts on its own thread (the desktop's
+    // opens libcurl there): a process must not begin to exit while a library starts.
+    static void awaitStart();
 };
 
 }  // namespace pf

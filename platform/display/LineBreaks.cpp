@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <mutex>
 
+#include "platform/device/LazyLibrary.hpp"
+#include "platform/device/Log.hpp"
+
 namespace pf {
 namespace {
 
@@ -25,9 +28,26 @@ bool isThai(char32_t c) {
     return c >= 0x0E01 && c <= 0x0E5B;
 }
 
-// The dictionary breaker, made once; null when libthai finds no dictionary.
+// libthai, opened the first time Thai text is broken into lines: other text never pays for it.
+struct ThaiFunctions {
+    decltype(&::th_brk_new) brkNew = nullptr;
+    decltype(&::th_brk_wc_find_breaks) wcFindBreaks = nullptr;
+};
+const ThaiFunctions* thai() {
+    static const ThaiFunctions* functions = []() -> const ThaiFunctions* {
+        static LazyLibrary lib("libthai.so.0");
+        static ThaiFunctions f;
+        if (lib.bind("th_brk_new", f.brkNew) && lib.bind("th_brk_wc_find_breaks", f.wcFindBreaks))
+            return &f;
+        log("LineBreaks: no Thai word breaker (" + lib.error() + "); Thai lines break at blanks");
+        return nullptr;
+    }();
+    return functions;
+}
+
+// The dictionary breaker, made once; null when libthai is missing or finds no dictionary.
 ThBrk* thaiBreaker() {
-    static ThBrk* brk = th_brk_new(nullptr);
+    static ThBrk* brk = thai() ? thai()->brkNew(nullptr) : nullptr;
     return brk;
 }
 
@@ -51,7 +71,7 @@ void addThaiBreaks(const std::string& s, std::vector<std::size_t>& out) {
         if (run.size() > 1) {
             run.push_back(0);
             std::vector<int> pos(run.size());
-            const int n = th_brk_wc_find_breaks(brk, run.data(), pos.data(), pos.size());
+            const int n = thai()->wcFindBreaks(brk, run.data(), pos.data(), pos.size());
             for (int p = 0; p < n; ++p) {
                 const auto at = static_cast<std::size_t>(pos[static_cast<std::size_t>(p)]);
                 if (at > 0 && at < offsets.size()) out.push_back(offsets[at]);

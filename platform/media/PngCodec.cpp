@@ -1,5 +1,9 @@
 #include "platform/media/PngCodec.hpp"
 
+#ifdef CUPIDORE_LIBDEFLATE
+#include "platform/media/PngDeflateReader.hpp"
+#endif
+
 #include <png.h>
 #include <zlib.h>
 
@@ -319,6 +323,23 @@ bool PngCodec::checkStructure(std::string_view bytes, std::uint64_t maxPixels, i
 
 bool PngCodec::decodePngInto(std::string_view bytes, const Target& target,
                              std::uint64_t maxPixels) {
+#ifdef CUPIDORE_LIBDEFLATE
+    bool asked = false, refused = false;
+    const Target once = [&](int width, int height, std::size_t* pitch) {
+        asked = true;
+        std::uint8_t* first = target(width, height, pitch);
+        refused = !first;
+        return first;
+    };
+    if (PngDeflateReader::decode(bytes, once, maxPixels)) return true;
+    if (refused) return false;
+    if (asked) throw std::logic_error("PngDeflateReader failed after asking for the target");
+#endif
+    return decodePngIntoLibpng(bytes, target, maxPixels);
+}
+
+bool PngCodec::decodePngIntoLibpng(std::string_view bytes, const Target& target,
+                                   std::uint64_t maxPixels) {
     Reading reading;
     reading.maxPixels = maxPixels;
     reading.target = &target;

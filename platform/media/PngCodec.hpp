@@ -33,6 +33,10 @@ public:
     // raster in between. False when the data is unusable or the target refused.
     static bool decodePngInto(std::string_view bytes, const Target& target,
                               std::uint64_t maxPixels = DEFAULT_MAX_PIXELS);
+    // The same through libpng's reader alone, which decodePngInto falls back to for what its
+    // faster reader does not take (for comparisons).
+    static bool decodePngIntoLibpng(std::string_view bytes, const Target& target,
+                                    std::uint64_t maxPixels = DEFAULT_MAX_PIXELS);
 
     // Whether the bytes are a whole PNG, without inflating it: the signature, a header of
     // at most `maxPixels` pixels (its size then in width and height), every chunk inside the

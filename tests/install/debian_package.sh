@@ -23,7 +23,10 @@ depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 # Every library the program needs comes from a package that Depends names.
 dpkg-deb -x "$deb" "$work/unpacked"
-for soname in $(objdump -p "$work/unpacked/usr/games/cupidore" | awk '/NEEDED/ {print $2}'); do
+# Those it links, and those it opens on first need (named in it as sonames).
+program="$work/unpacked/usr/games/cupidore"
+for soname in $(objdump -p "$program" | awk '/NEEDED/ {print $2}') \
+              $(strings -a "$program" | grep -xE 'lib[a-z0-9_+-]+\.so\.[0-9]+' | sort -u); do
   path=$(ldconfig -p | awk -v so="$soname" '$1 == so {print $NF; exit}')
   [ -n "$path" ] || fail "$soname is not on this machine"
   pkg=$(dpkg -S "$(readlink -f "$path")" 2>/dev/null | head -1 | cut -d: -f1)

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/device/HttpClient.hpp"
+#include "platform/device/HttpCore.hpp"
 #include "platform/device/Log.hpp"
 #include "tests/support/PollUntil.hpp"
 #include "tests/unit/device/LoopbackHttpServer.hpp"
@@ -230,7 +231,18 @@ TEST_F(HttpClientTest, CallbackMayDestroyItsOwnClientAndStartAnother) {
     std::exit(0);
 }
 
+// Exits as the app may, at once after its first request, while the worker may still be opening
+// libcurl and starting its TLS layer: the exit waits for that first (as the device does).
+[[noreturn]] void exitWhileTheLibraryStarts() {
+    static HttpClient* leaked = new HttpClient();
+    leaked->get("https://127.0.0.1:9/", [](HttpResult) {});
+    pf::HttpCore::awaitStart();
+    std::exit(0);
+}
+
 TEST_F(HttpClientTest, ExitingWithARequestInFlightIsClean) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(exitWithARequestInFlight(), ::testing::ExitedWithCode(0), "");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EXIT(exitWhileTheLibraryStarts(), ::testing::ExitedWithCode(0), "");
 }

@@ -65,6 +65,7 @@ struct PngLayout {
     std::vector<png_byte> paletteAlpha;
     bool colorKey = false;
     png_color_16 key{};
+    int filters = 0;  // PNG_FILTER_* to allow; 0: libpng's choice
 };
 
 void appendTo(png_structp png, png_bytep data, std::size_t length) {
@@ -94,6 +95,7 @@ std::string writeWithLibpng(PngLayout& layout) {
                      static_cast<int>(layout.paletteAlpha.size()), nullptr);
     }
     if (layout.colorKey) png_set_tRNS(png, info, nullptr, 0, &layout.key);
+    if (layout.filters) png_set_filter(png, PNG_FILTER_TYPE_BASE, layout.filters);
     png_write_info(png, info);
     png_write_image(png, rows.data());
     png_write_end(png, nullptr);
@@ -211,6 +213,69 @@ TEST(PngCodec, DecodesEveryStorageFormatToStraightArgb) {
         ASSERT_TRUE(decoded.has_value());
         EXPECT_EQ(*decoded, c.expected);
     }
+}
+
+// Plain 8-bit RGB and RGBA files, the kind atlas pages are, go through the faster reader: each
+// row filter gives libpng's own pixels; a filter type that does not exist is refused by both.
+TEST(PngCodec, EveryRowFilterDecodesAsLibpngDoes) {
+    const Raster source = pattern(37, 9);
+    const auto decodeBoth = [](const std::string& png) {
+        std::optional<Raster> ours, theirs;
+        for (auto* out : {&ours, &theirs}) {
+            Raster r;
+            const PngCodec::Target into = [&r](int w, int h, std::size_t* pitch) {
+                r = Raster(w, h);
+                *pitch = static_cast<std::size_t>(w) * 4;
+                return reinterpret_cast<std::uint8_t*>(r.row(0));
+            };
+            const bool ok = out == &ours ? PngCodec::decodePngInto(png, into)
+                                         : PngCodec::decodePngIntoLibpng(png, into);
+            if (ok) *out = std::move(r);
+        }
+        return std::make_pair(ours, theirs);
+    };
+    for (const int colorType : {PNG_COLOR_TYPE_RGB, PNG_COLOR_TYPE_RGB_ALPHA}) {
+        for (const int filter : {PNG_FILTER_NONE, PNG_FILTER_SUB, PNG_FILTER_UP, PNG_FILTER_AVG,
+                                 PNG_FILTER_PAETH, PNG_ALL_FILTERS}) {
+            SCOPED_TRACE("colour type " + std::to_string(colorType) + ", filters " +
+                         std::to_string(filter));
+            PngLayout layout{37, 9, 8, colorType, false, {}, {}, {}, false, {}, filter};
+            Raster expected(37, 9);
+            for (int y = 0; y < 9; ++y) {
+                std::vector<png_byte> row;
+                for (int x = 0; x < 37; ++x) {
+                    const std::uint32_t p = source.pixel(x, y);
+                    row.insert(row.end(),
+                               {static_cast<png_byte>(p >> 16), static_cast<png_byte>(p >> 8),
+                                static_cast<png_byte>(p)});
+                    if (colorType == PNG_COLOR_TYPE_RGB_ALPHA)
+                        row.push_back(static_cast<png_byte>(p >> 24));
+                    expected.row(y)[x] = colorType == PNG_COLOR_TYPE_RGB ? p | 0xFF000000u : p;
+                }
+                layout.rows.push_back(row);
+            }
+            const auto [ours, theirs] = decodeBoth(writeWithLibpng(layout));
+            ASSERT_TRUE(ours.has_value());
+            EXPECT_EQ(*ours, expected);
+            EXPECT_EQ(ours, theirs);
+        }
+    }
+    // Two rows of a 2 x 2 RGBA picture, the second with filter type 5.
+    std::string rows =
+        std::string(1, '\0') + std::string(8, '\x40') + '\x05' + std::string(8, '\x40');
+    std::string packed(compressBound(rows.size()), '\0');
+    uLongf packedSize = packed.size();
+    ASSERT_EQ(compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+                       reinterpret_cast<const Bytef*>(rows.data()), rows.size()),
+              Z_OK);
+    packed.resize(packedSize);
+    const std::string badFilter =
+        std::string("\x89PNG\r\n\x1a\n", 8) +
+        tp::pngChunk("IHDR", tp::be32(2) + tp::be32(2) + std::string{8, 6, 0, 0, 0}) +
+        tp::pngChunk("IDAT", packed) + tp::pngChunk("IEND", "");
+    const auto [ours, theirs] = decodeBoth(badFilter);
+    EXPECT_EQ(ours, std::nullopt);
+    EXPECT_EQ(theirs, std::nullopt);
 }
 
 TEST(PngCodec, TruncatedOrGarbageDataGivesNothing) {
