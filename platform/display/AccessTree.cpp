@@ -38,6 +38,9 @@ struct Found {
 // The keyboard focus, and what revision() last saw.
 struct State {
     std::weak_ptr<DisplayObject> focused;
+    // Where the focus goes back to when it left for a modal object over it (a popup, an
+    // advert) and that has gone.
+    std::weak_ptr<DisplayObject> returnTo;
     std::uint64_t sceneVersion = 0, hash = 0, revision = 0;
     std::set<std::uint64_t> warned;  // objects whose missing label was reported
 } g_state;
@@ -49,7 +52,9 @@ void visit(DisplayObject& o, float parentAlpha, const Rect& canvas, std::vector<
     // Everything drawn before a shown modal object lies beneath it.
     if (o.modal()) out.clear();
     if (const auto& info = o.access()) {
-        const Rect b = o.getBounds(nullptr);
+        Rect b = o.getBounds(nullptr);
+        if (const auto caption = info->caption.lock(); caption && caption->visible())
+            b = b.united(caption->getBounds(nullptr));
         const bool onCanvas = b.right() > canvas.left() && b.left() < canvas.right() &&
                               b.bottom() > canvas.top() && b.top() < canvas.bottom();
         if (onCanvas) {
@@ -98,7 +103,18 @@ std::vector<Found> gather(Stage& stage) {
     const Rect canvas{0, 0, stage.stageWidth(), stage.stageHeight()};
     visit(stage, 1.0f, canvas, found);
     readingOrder(found);
-    const auto focused = g_state.focused.lock();
+    auto inTree = [&](const std::shared_ptr<DisplayObject>& o) {
+        return o && std::any_of(found.begin(), found.end(),
+                                [&](const Found& f) { return f.object == o.get(); });
+    };
+    auto focused = g_state.focused.lock();
+    if (!inTree(focused)) {
+        if (auto back = g_state.returnTo.lock(); inTree(back)) {
+            g_state.focused = back;
+            g_state.returnTo.reset();
+            focused = back;
+        }
+    }
     for (auto& f : found) f.node.focused = focused && f.object == focused.get();
     return found;
 }
@@ -169,7 +185,13 @@ bool AccessTree::focus(Stage& stage, std::uint64_t id) {
     // Typing ends with the focus, whether the keyboard or a touch put it in the field.
     for (const auto& f : found)
         if (f.node.busy && (!target || f.object != target->object)) f.object->accessBlur();
-    if (old && (!target || old.get() != target->object)) old->accessBlur();
+    if (old && (!target || old.get() != target->object)) {
+        old->accessBlur();
+        // Left for something over it: it takes the focus back once that has gone.
+        const bool beneath = std::none_of(found.begin(), found.end(),
+                                          [&](const Found& f) { return f.object == old.get(); });
+        if (beneath && target) g_state.returnTo = old;
+    }
     g_state.focused = target ? target->object->weak_from_this() : std::weak_ptr<DisplayObject>();
     DisplayObject::markSceneChanged();
     if (target && target->node.role == AccessRole::TextBox && !target->node.busy)
