@@ -61,8 +61,8 @@ void DisplayEngine::renderFocusRing(RenderSupport& support, const Matrix& toDevi
             support.fillRect(Matrix{1, 0, 0, 1, s.x, s.y}.then(toDevice), s.width, s.height, rgb,
                              1.0f);
     };
-    frame(GAP, DARK, 0x1A1A2E);
-    frame(GAP + DARK, LIGHT, 0xFFFFFF);
+    frame(GAP, DARK, FOCUS_RING_DARK);
+    frame(GAP + DARK, LIGHT, FOCUS_RING_LIGHT);
 }
 
 DisplayEngine::~DisplayEngine() {
