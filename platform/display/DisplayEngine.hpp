@@ -18,6 +18,10 @@ class DisplayEngine : public EventDispatcher, public FrameClient {
 public:
     // Dispatched once, right after the root has been created and put on the stage.
     static inline const std::string ROOT_CREATED = "rootCreated";
+    // The keyboard focus ring's two bands, dark inside light: on any background one of them
+    // stands out.
+    static constexpr std::uint32_t FOCUS_RING_DARK = 0x1A1A2E;
+    static constexpr std::uint32_t FOCUS_RING_LIGHT = 0xFFFFFF;
 
     using RootFactory = std::function<DisplayObjectPtr()>;
     DisplayEngine(RootFactory rootFactory, float stageWidth, float stageHeight, Rect viewPort);
@@ -65,6 +69,10 @@ private:
     // The bars beside a canvas that does not fill the surface: the stage's backdrop objects
     // stretched over the whole surface, on the stage's colour.
     void renderBars(RenderSupport& support, int deviceWidth, int deviceHeight);
+    // Tab, Enter and Space for the keyboard focus (AccessTree).
+    void onKey(Event& e);
+    // The keyboard focus's ring: a light band outside a dark one, seen on any background.
+    void renderFocusRing(RenderSupport& support, const Matrix& toDevice);
 
     RootFactory _rootFactory;
     std::shared_ptr<Stage> _stage;
@@ -78,6 +86,7 @@ private:
     int _lastDrawCalls = 0;
     int _lastBatches = 0;
     long long _framesRendered = 0;
+    Subscription _keySub;
 };
 
 }  // namespace pf

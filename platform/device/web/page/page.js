@@ -161,7 +161,12 @@
       input.value = "";
       input.focus({ preventScroll: true });
     },
-    stopTextInput: function () { input.blur(); },
+    // The keyboard stays with the app when a field stops taking text (Tab to the next control).
+    stopTextInput: function () {
+      var had = document.activeElement === input;
+      input.blur();
+      if (had && running) canvas.focus({ preventScroll: true });
+    },
     textRect: function (x, y, w, h) {
       var r = window.devicePixelRatio || 1;
       input.style.left = x / r + "px";
@@ -303,9 +308,10 @@
     if (e.data) send("pf_web_text", e.data);
     input.value = "";
   });
-  // Editing keys of the input, and Escape anywhere, as the app's key codes.
-  var KEYS = { Backspace: 8, Enter: 13, Delete: 127, ArrowLeft: 0x40000050, ArrowRight: 0x4000004f,
-    Home: 0x4000004a, End: 0x4000004d };
+  // Editing keys of the input (Tab moves the app's focus on), and Escape anywhere, as the app's
+  // key codes.
+  var KEYS = { Backspace: 8, Tab: 9, Enter: 13, Delete: 127, ArrowLeft: 0x40000050,
+    ArrowRight: 0x4000004f, Home: 0x4000004a, End: 0x4000004d };
   var KEY_BACK = 16777238;
   window.addEventListener("keydown", function (e) {
     if (!running) return;
@@ -314,7 +320,7 @@
       Module._pf_web_key(KEY_BACK);
     } else if (e.target === input && !composing && !e.isComposing && KEYS[e.key]) {
       e.preventDefault();
-      Module._pf_web_key(KEYS[e.key]);
+      Module._pf_web_key(KEYS[e.key], e.shiftKey ? 1 : 0);
     }
   });
   input.addEventListener("input", function (e) {
