@@ -11,14 +11,17 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "platform/automation/Commands.hpp"
+#include "platform/device/Announcer.hpp"
 #include "platform/device/Log.hpp"
 #include "platform/device/MainThreadQueue.hpp"
 #include "platform/device/SdlKeys.hpp"
 #include "platform/device/SdlRenderer.hpp"
+#include "platform/display/AccessTree.hpp"
 #include "platform/display/Image.hpp"
 #include "platform/display/MovieClip.hpp"
 #include "platform/display/Quad.hpp"
@@ -92,6 +95,9 @@ const std::vector<ScriptKey>& scriptKeys() {
                                                 {"home", sdlKeyOf(Key::Home), KMOD_NONE},
                                                 {"end", sdlKeyOf(Key::End), KMOD_NONE},
                                                 {"enter", sdlKeyOf(Key::Enter), KMOD_NONE},
+                                                {"tab", sdlKeyOf(Key::Tab), KMOD_NONE},
+                                                {"shift+tab", sdlKeyOf(Key::Tab), KMOD_LSHIFT},
+                                                {"space", sdlKeyOf(Key::Space), KMOD_NONE},
                                                 {"ctrl+v", SDLK_v, KMOD_LCTRL}};
     return keys;
 }
@@ -326,11 +332,35 @@ bool Driver::hasVisibleText(const std::string& text) {
 
 std::string Driver::dumpText() {
     std::ostringstream out;
+    // The accessible tree rides on its objects' lines, in reading order; the last
+    // announcements on the stage's.
+    std::map<std::uint64_t, std::pair<int, AccessNode>> access;
+    int order = 0;
+    for (auto& n : AccessTree::collect(*_engine.stage())) access[n.id] = {order++, std::move(n)};
     walk(_engine.stage(), "", 0, true, 1.0f,
          [&](const DisplayObjectPtr& o, const std::string& path, bool vis, float alpha) {
              const Rect b = o->getBounds(nullptr);
              nlohmann::json j;
              j["path"] = path;
+             if (o.get() == _engine.stage().get()) {
+                 nlohmann::json said = nlohmann::json::array();
+                 for (const auto& a : recentAnnouncements())
+                     said.push_back({{"politeness",
+                                      a.politeness == Politeness::Polite ? "polite" : "assertive"},
+                                     {"text", a.text}});
+                 j["announcements"] = said;
+             }
+             if (o->access()) {
+                 if (auto it = access.find(o->accessId()); it != access.end()) {
+                     const AccessNode& n = it->second.second;
+                     j["access"] = {{"order", it->second.first},
+                                    {"id", n.id},
+                                    {"role", accessRoleName(n.role)},
+                                    {"label", n.label},
+                                    {"value", n.value},
+                                    {"focused", n.focused}};
+                 }
+             }
              j["type"] = typeName(*o);
              j["name"] = o->name();
              j["visible"] = vis;

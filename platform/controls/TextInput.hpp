@@ -73,6 +73,10 @@ public:
     Rect localBounds() const override { return {0, 0, _w, _h}; }
     DisplayObject* hitTest(Point local) override;
 
+    std::string accessValue() const override { return _text; }
+    bool accessTyping() const override { return hasFocus(); }
+    void accessBlur() override { clearFocus(); }
+
 private:
     void loseFocus(bool hideKeyboard);
     // `joinable`: typed text, which may continue the pieces typed in the same frame.

@@ -454,7 +454,7 @@ void Device::handleKeyDown(const SDL_Event& ev) {
         return;
     }
     if (const std::optional<Key> key = keyFromSdl(k)) {
-        KeyEvent ke(KEY_DOWN, *key);
+        KeyEvent ke(KEY_DOWN, *key, (mod & KMOD_SHIFT) != 0);
         dispatchEvent(ke);
     }
 }

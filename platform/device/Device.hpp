@@ -52,14 +52,18 @@ public:
     virtual void redrawNeeded() {}
 };
 
-// A key pressed: only the keys the app acts on (Key) are passed on.
+// A key pressed: only the keys the app acts on (Key) are passed on, with whether Shift was
+// held (Shift+Tab goes backwards).
 class KeyEvent : public Event {
 public:
-    KeyEvent(const std::string& type, Key key) : Event(type), _key(key) {}
+    KeyEvent(const std::string& type, Key key, bool shift = false)
+        : Event(type), _key(key), _shift(shift) {}
     Key key() const { return _key; }
+    bool shift() const { return _shift; }
 
 private:
     Key _key;
+    bool _shift;
 };
 
 // Text typed into the focused field (from the keyboard, an input method or the driver).

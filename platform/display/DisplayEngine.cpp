@@ -8,6 +8,7 @@
 
 #include "platform/device/Log.hpp"
 #include "platform/device/SdlRenderer.hpp"
+#include "platform/display/AccessTree.hpp"
 #include "platform/display/RenderSupport.hpp"
 #include "platform/display/Texture.hpp"
 
@@ -27,6 +28,36 @@ DisplayEngine::DisplayEngine(RootFactory rootFactory, float stageWidth, float st
       _stage(std::make_shared<Stage>(stageWidth, stageHeight)),
       _viewPort(viewPort) {
     g_current = this;
+    // Subscribed before any text field, so the focus sees a key before a field acts on it.
+    if (Device* d = Device::current())
+        _keySub = d->addEventListener(Device::KEY_DOWN, [this](Event& e) { onKey(e); });
+}
+
+void DisplayEngine::onKey(Event& e) {
+    const auto* k = e.as<KeyEvent>();
+    if (!k || !_started) return;
+    const Device* d = Device::current();
+    AccessTree::handleKey(*_stage, k->key(), k->shift(), d && d->textInputActive());
+}
+
+void DisplayEngine::renderFocusRing(RenderSupport& support, const Matrix& toDevice) {
+    const std::optional<Rect> ring = AccessTree::focusRing(*_stage);
+    if (!ring) return;
+    // Widths in canvas units: the dark band hugs the control, the light one lies outside it.
+    constexpr float GAP = 4, DARK = 4, LIGHT = 4;
+    auto frame = [&](float grow, float width, std::uint32_t rgb) {
+        const Rect r{ring->x - grow - width, ring->y - grow - width,
+                     ring->width + 2 * (grow + width), ring->height + 2 * (grow + width)};
+        const Rect sides[4] = {{r.x, r.y, r.width, width},
+                               {r.x, r.bottom() - width, r.width, width},
+                               {r.x, r.y + width, width, r.height - 2 * width},
+                               {r.right() - width, r.y + width, width, r.height - 2 * width}};
+        for (const Rect& s : sides)
+            support.fillRect(Matrix{1, 0, 0, 1, s.x, s.y}.then(toDevice), s.width, s.height, rgb,
+                             1.0f);
+    };
+    frame(GAP, DARK, 0x1A1A2E);
+    frame(GAP + DARK, LIGHT, 0xFFFFFF);
 }
 
 DisplayEngine::~DisplayEngine() {
@@ -147,6 +178,7 @@ void DisplayEngine::render(Renderer* renderer, int deviceWidth, int deviceHeight
         if (sdl) SDL_RenderSetClipRect(sdl, &clip);
     }
     _stage->render(support, toDevice, 1.0f);
+    renderFocusRing(support, toDevice);
     if (bars && sdl) SDL_RenderSetClipRect(sdl, nullptr);
     _lastDrawCalls = support.drawCalls();
     _lastBatches = support.batches();

@@ -65,6 +65,10 @@ private:
     // The bars beside a canvas that does not fill the surface: the stage's backdrop objects
     // stretched over the whole surface, on the stage's colour.
     void renderBars(RenderSupport& support, int deviceWidth, int deviceHeight);
+    // Tab, Enter and Space for the keyboard focus (AccessTree).
+    void onKey(Event& e);
+    // The keyboard focus's ring: a light band outside a dark one, seen on any background.
+    void renderFocusRing(RenderSupport& support, const Matrix& toDevice);
 
     RootFactory _rootFactory;
     std::shared_ptr<Stage> _stage;
@@ -78,6 +82,7 @@ private:
     int _lastDrawCalls = 0;
     int _lastBatches = 0;
     long long _framesRendered = 0;
+    Subscription _keySub;
 };
 
 }  // namespace pf

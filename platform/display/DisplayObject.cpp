@@ -10,7 +10,8 @@
 namespace pf {
 namespace {
 std::uint64_t g_sceneVersion = 1;
-}
+std::uint64_t g_lastAccessId = 0;
+}  // namespace
 
 std::uint64_t DisplayObject::sceneVersion() {
     return g_sceneVersion;
@@ -69,6 +70,25 @@ void DisplayObject::setVisible(bool v) {
     PF_SET(_visible, v)
 }
 #undef PF_SET
+
+void DisplayObject::setAccess(std::optional<AccessInfo> info) {
+    const bool same = info.has_value() == _access.has_value() &&
+                      (!info || (info->role == _access->role && info->label == _access->label));
+    if (same) return;
+    _access = std::move(info);
+    markSceneChanged();
+}
+
+void DisplayObject::setModal(bool m) {
+    if (_modal == m) return;
+    _modal = m;
+    markSceneChanged();
+}
+
+std::uint64_t DisplayObject::accessId() const {
+    if (_accessId == 0) _accessId = ++g_lastAccessId;
+    return _accessId;
+}
 
 float DisplayObject::width() const {
     return getBounds(_parent).width;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/display/Access.hpp"
 #include "platform/display/Geometry.hpp"
 #include "platform/events/EventDispatcher.hpp"
 
@@ -117,6 +118,21 @@ public:
 
     virtual void render(RenderSupport& support, const Matrix& parentMatrix, float parentAlpha) = 0;
 
+    // What the object is to screen readers and the keyboard (AccessTree); none: decoration.
+    const std::optional<AccessInfo>& access() const { return _access; }
+    void setAccess(std::optional<AccessInfo> info);
+    // A modal object (a popup's root): while it is visible, everything drawn beneath it is
+    // inert, out of the accessible tree and of the keyboard's reach.
+    bool modal() const { return _modal; }
+    void setModal(bool m);
+    // A serial number, given on first use and kept for the object's life.
+    std::uint64_t accessId() const;
+    // A text box's text, and whether it is being typed into.
+    virtual std::string accessValue() const { return {}; }
+    virtual bool accessTyping() const { return false; }
+    // The keyboard focus left the object.
+    virtual void accessBlur() {}
+
     // Bumped on every change that may alter the picture; the renderer skips frames without one.
     static std::uint64_t sceneVersion();
     static void markSceneChanged();
@@ -132,6 +148,9 @@ private:
     bool _visible = true, _touchable = true;
     std::string _name;
     std::optional<HitArea> _hitArea;
+    std::optional<AccessInfo> _access;
+    bool _modal = false;
+    mutable std::uint64_t _accessId = 0;
     DisplayObjectContainer* _parent = nullptr;
 };
 
