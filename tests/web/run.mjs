@@ -783,7 +783,7 @@ test("Lighthouse: accessibility, best practices and SEO (and performance) reach 
     const chrome = await launch();
     defer(() => chrome.close());
     const port = Number(new URL(chrome.wsEndpoint()).port);
-    const goals = { performance: 0.9, accessibility: 0.95, "best-practices": 1, seo: 1 };
+    const goals = { performance: 0.9, accessibility: 1, "best-practices": 1, seo: 1 };
     const gated = process.env.CUPIDORE_LIGHTHOUSE_PERF === "1" ? Object.keys(goals)
       : Object.keys(goals).filter((c) => c !== "performance");
     const run = await lighthouse(url, { port, output: "json", logLevel: "error",
@@ -903,6 +903,13 @@ async function figures({ browser, context, url }) {
 
 // ---- running ----------------------------------------------------------------------------------------
 
+// The helpers, for the other browser tests; the tests run when this file is run itself (the
+// block below, left unindented).
+export { Failure, LOAD, PHONE, STEP, check, desktop, dump, findNamed, launch, menuUp, newPage, openApp,
+  outDir, ready, root, runTest, serve, shot, site, state, tap, texts, turns, typeInto, until, visible,
+  waitLog, waitText };
+
+if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
 if (!fs.existsSync(path.join(site, "index.html")) || !fs.existsSync(desktop)) {
   console.error("run scripts/web and build the desktop release first");
   process.exit(2);
@@ -945,3 +952,4 @@ try {
 console.log((failed ? `${failed} of ${chosen.length} failed` : `all ${chosen.length} passed`) +
   ` in ${((Date.now() - started) / 1000).toFixed(1)} s`);
 process.exit(failed ? 1 : 0);
+}
