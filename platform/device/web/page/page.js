@@ -379,11 +379,11 @@
       // A touch activates without taking the focus, so that no focus ring follows the finger.
       el.addEventListener("mousedown", function (e) { e.preventDefault(); });
       el.addEventListener("click", function (e) { e.preventDefault(); activate(n.id); });
+      // The app's focus follows; a text box that takes it opens for typing.
       el.addEventListener("focus", function () {
         if (focusing || !running) return;
-        // Focusing a text box is going to it to type.
-        if (nodes.get(n.id) && nodes.get(n.id).role === "textbox") activate(n.id);
-        else Module._pf_web_access_focus(n.id);
+        lastActivated = n.id;
+        Module._pf_web_access_focus(n.id);
       });
     }
     el.dataset.role = n.role;
