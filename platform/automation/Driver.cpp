@@ -353,12 +353,14 @@ std::string Driver::dumpText() {
              if (o->access()) {
                  if (auto it = access.find(o->accessId()); it != access.end()) {
                      const AccessNode& n = it->second.second;
-                     j["access"] = {{"order", it->second.first},
-                                    {"id", n.id},
-                                    {"role", accessRoleName(n.role)},
-                                    {"label", n.label},
-                                    {"value", n.value},
-                                    {"focused", n.focused}};
+                     j["access"] = {
+                         {"order", it->second.first},
+                         {"id", n.id},
+                         {"role", accessRoleName(n.role)},
+                         {"label", n.label},
+                         {"value", n.value},
+                         {"focused", n.focused},
+                         {"bounds", {n.bounds.x, n.bounds.y, n.bounds.width, n.bounds.height}}};
                  }
              }
              j["type"] = typeName(*o);

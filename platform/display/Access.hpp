@@ -2,17 +2,26 @@
 // heading or an advert, with the name it is announced by. Objects without it are decoration.
 #pragma once
 
+#include <memory>
 #include <string>
 
 namespace pf {
 
+class DisplayObject;
+
 enum class AccessRole { Button, TextBox, Heading, Advert };
 
 struct AccessInfo {
-    AccessRole role = AccessRole::Button;
+    AccessInfo(AccessRole r, std::string l, std::weak_ptr<const DisplayObject> c = {})
+        : role(r), label(std::move(l)), caption(std::move(c)) {}
+
+    AccessRole role;
     // The announced name, from the language table; an empty label falls back to the object's
     // name (with a warning in the debug log), so no control goes without one.
     std::string label;
+    // A visible text beside the control that names it (a caption under a picture button):
+    // the node's bounds, and the focus ring, take it in.
+    std::weak_ptr<const DisplayObject> caption;
 };
 
 // "button", "textbox", "heading", "advert".

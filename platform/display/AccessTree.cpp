@@ -30,14 +30,19 @@ bool accessRoleFocusable(AccessRole role) {
 
 namespace {
 
+// A node and its object, kept alive while a tap or a blur runs listeners that may change the
+// tree.
 struct Found {
     AccessNode node;
-    DisplayObject* object;
+    std::shared_ptr<DisplayObject> object;
 };
 
 // The keyboard focus, and what revision() last saw.
 struct State {
     std::weak_ptr<DisplayObject> focused;
+    // Where the focus goes back to when it left for a modal object over it (a popup, an
+    // advert) and that has gone.
+    std::weak_ptr<DisplayObject> returnTo;
     std::uint64_t sceneVersion = 0, hash = 0, revision = 0;
     std::set<std::uint64_t> warned;  // objects whose missing label was reported
 } g_state;
@@ -49,10 +54,13 @@ void visit(DisplayObject& o, float parentAlpha, const Rect& canvas, std::vector<
     // Everything drawn before a shown modal object lies beneath it.
     if (o.modal()) out.clear();
     if (const auto& info = o.access()) {
-        const Rect b = o.getBounds(nullptr);
+        Rect b = o.getBounds(nullptr);
+        if (const auto caption = info->caption.lock(); caption && caption->visible())
+            b = b.united(caption->getBounds(nullptr));
         const bool onCanvas = b.right() > canvas.left() && b.left() < canvas.right() &&
                               b.bottom() > canvas.top() && b.top() < canvas.bottom();
-        if (onCanvas) {
+        auto self = o.weak_from_this().lock();
+        if (onCanvas && self) {
             AccessNode n;
             n.id = o.accessId();
             n.role = info->role;
@@ -60,17 +68,15 @@ void visit(DisplayObject& o, float parentAlpha, const Rect& canvas, std::vector<
             if (n.label.empty()) {
                 n.label = o.name().empty() ? accessRoleName(info->role) : o.name();
                 if (g_state.warned.insert(n.id).second)
-                    log("Warning: no label in the language table for " + n.label +
-                        "; it is announced by its name");
+                    log("Warning: no label for " + n.label + "; it is announced by its name");
             }
             n.bounds = b;
             n.value = o.accessValue();
             n.busy = o.accessTyping();
-            out.push_back({std::move(n), &o});
+            out.push_back({std::move(n), std::move(self)});
         }
     }
     if (auto* c = dynamic_cast<DisplayObjectContainer*>(&o)) {
-        // A copy: nothing here changes the tree, but children are shared_ptrs held by it.
         for (const auto& child : c->children()) visit(*child, alpha, canvas, out);
     }
 }
@@ -98,8 +104,19 @@ std::vector<Found> gather(Stage& stage) {
     const Rect canvas{0, 0, stage.stageWidth(), stage.stageHeight()};
     visit(stage, 1.0f, canvas, found);
     readingOrder(found);
-    const auto focused = g_state.focused.lock();
-    for (auto& f : found) f.node.focused = focused && f.object == focused.get();
+    auto inTree = [&](const std::shared_ptr<DisplayObject>& o) {
+        return o && std::any_of(found.begin(), found.end(),
+                                [&](const Found& f) { return f.object == o; });
+    };
+    auto focused = g_state.focused.lock();
+    if (!inTree(focused)) {
+        if (auto back = g_state.returnTo.lock(); inTree(back)) {
+            g_state.focused = back;
+            g_state.returnTo.reset();
+            focused = back;
+        }
+    }
+    for (auto& f : found) f.node.focused = focused && f.object == focused;
     return found;
 }
 
@@ -165,12 +182,19 @@ bool AccessTree::focus(Stage& stage, std::uint64_t id) {
     const Found* target = id ? byId(found, id) : nullptr;
     if (id && (!target || !accessRoleFocusable(target->node.role))) return false;
     const auto old = g_state.focused.lock();
-    if (target && old.get() == target->object) return true;
+    if (target && old == target->object) return true;
     // Typing ends with the focus, whether the keyboard or a touch put it in the field.
     for (const auto& f : found)
         if (f.node.busy && (!target || f.object != target->object)) f.object->accessBlur();
-    if (old && (!target || old.get() != target->object)) old->accessBlur();
-    g_state.focused = target ? target->object->weak_from_this() : std::weak_ptr<DisplayObject>();
+    if (old && (!target || old != target->object)) {
+        old->accessBlur();
+        // Left for something over it: it takes the focus back once that has gone.
+        const bool beneath = std::none_of(found.begin(), found.end(),
+                                          [&](const Found& f) { return f.object == old; });
+        if (beneath && target) g_state.returnTo = old;
+    }
+    g_state.focused =
+        target ? std::weak_ptr<DisplayObject>(target->object) : std::weak_ptr<DisplayObject>();
     DisplayObject::markSceneChanged();
     if (target && target->node.role == AccessRole::TextBox && !target->node.busy)
         activate(stage, id);

@@ -41,10 +41,15 @@ void DisplayEngine::onKey(Event& e) {
 }
 
 void DisplayEngine::renderFocusRing(RenderSupport& support, const Matrix& toDevice) {
-    const std::optional<Rect> ring = AccessTree::focusRing(*_stage);
+    std::optional<Rect> ring = AccessTree::focusRing(*_stage);
     if (!ring) return;
     // Widths in canvas units: the dark band hugs the control, the light one lies outside it.
-    constexpr float GAP = 4, DARK = 4, LIGHT = 4;
+    constexpr float GAP = 4, DARK = 4, LIGHT = 4, OUTSIDE = GAP + DARK + LIGHT;
+    // Kept whole on the canvas, also around a control as wide as the canvas.
+    const float left = std::max(ring->x, OUTSIDE), top = std::max(ring->y, OUTSIDE);
+    const float right = std::min(ring->right(), _stage->stageWidth() - OUTSIDE);
+    const float bottom = std::min(ring->bottom(), _stage->stageHeight() - OUTSIDE);
+    ring = Rect{left, top, std::max(0.0f, right - left), std::max(0.0f, bottom - top)};
     auto frame = [&](float grow, float width, std::uint32_t rgb) {
         const Rect r{ring->x - grow - width, ring->y - grow - width,
                      ring->width + 2 * (grow + width), ring->height + 2 * (grow + width)};
@@ -56,8 +61,8 @@ void DisplayEngine::renderFocusRing(RenderSupport& support, const Matrix& toDevi
             support.fillRect(Matrix{1, 0, 0, 1, s.x, s.y}.then(toDevice), s.width, s.height, rgb,
                              1.0f);
     };
-    frame(GAP, DARK, 0x1A1A2E);
-    frame(GAP + DARK, LIGHT, 0xFFFFFF);
+    frame(GAP, DARK, FOCUS_RING_DARK);
+    frame(GAP + DARK, LIGHT, FOCUS_RING_LIGHT);
 }
 
 DisplayEngine::~DisplayEngine() {

@@ -18,6 +18,10 @@ class DisplayEngine : public EventDispatcher, public FrameClient {
 public:
     // Dispatched once, right after the root has been created and put on the stage.
     static inline const std::string ROOT_CREATED = "rootCreated";
+    // The keyboard focus ring's two bands, dark inside light: on any background one of them
+    // stands out.
+    static constexpr std::uint32_t FOCUS_RING_DARK = 0x1A1A2E;
+    static constexpr std::uint32_t FOCUS_RING_LIGHT = 0xFFFFFF;
 
     using RootFactory = std::function<DisplayObjectPtr()>;
     DisplayEngine(RootFactory rootFactory, float stageWidth, float stageHeight, Rect viewPort);

@@ -73,7 +73,9 @@ void DisplayObject::setVisible(bool v) {
 
 void DisplayObject::setAccess(std::optional<AccessInfo> info) {
     const bool same = info.has_value() == _access.has_value() &&
-                      (!info || (info->role == _access->role && info->label == _access->label));
+                      (!info || (info->role == _access->role && info->label == _access->label &&
+                                 !info->caption.owner_before(_access->caption) &&
+                                 !_access->caption.owner_before(info->caption)));
     if (same) return;
     _access = std::move(info);
     markSceneChanged();

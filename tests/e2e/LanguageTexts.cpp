@@ -33,6 +33,12 @@ int main() {
             {"imageNotSupported", t->imageNotSupported},
             {"warning", t->warning},
             {"loadingText", t->loadingText},
+            {"yourPhotoChosen", t->yourPhotoChosen},
+            {"theirPhotoChosen", t->theirPhotoChosen},
+            {"share", t->share},
+            {"ok", t->ok},
+            {"advert", t->advert},
+            {"closeAdvert", t->closeAdvert},
         };
         j["comments"] = t->comments;
         all[code] = j;

@@ -207,14 +207,15 @@ EMSCRIPTEN_KEEPALIVE void pf_web_resize(int width, int height) {
     if (auto* device = pf::Device::current()) pf::WebPage::viewportResized(*device, width, height);
 }
 
-// A key of the page: SDL's key code for it, or the page's own code for Back (Escape).
-EMSCRIPTEN_KEEPALIVE void pf_web_key(int code) {
+// A key of the page: SDL's key code for it, or the page's own code for Back (Escape), and
+// whether Shift was held.
+EMSCRIPTEN_KEEPALIVE void pf_web_key(int code, int shift) {
     constexpr int PAGE_BACK = 16777238;
     const std::optional<pf::Key> key =
         code == PAGE_BACK ? pf::Key::Back : pf::keyFromSdl(static_cast<SDL_Keycode>(code));
     auto* device = pf::Device::current();
     if (device && key) {
-        pf::KeyEvent ke(pf::Device::KEY_DOWN, *key);
+        pf::KeyEvent ke(pf::Device::KEY_DOWN, *key, shift != 0);
         device->dispatchEvent(ke);
     }
 }

@@ -145,10 +145,13 @@ void AdSimulator::drawFullScreen(FullScreen& full) {
 
     auto view = std::make_shared<Sprite>();
     view->setName(FULL_SCREEN_NAME);
+    // It covers the app: what lies beneath is out of reach until it closes.
+    view->setModal(true);
     // The blocker: the whole stage, so no touch reaches the app beneath.
     view->addChild(std::make_shared<Quad>(w, h, 0x141414));
     auto title = makeLabel(w - 80, 160, full.ad.label, 54, 0xFFD400);
     title->setPosition(40, h * 0.28f);
+    title->setAccess(AccessInfo{AccessRole::Advert, _advertLabel});
     view->addChild(title);
     std::string note = "Test advert: tap X to close";
     if (full.ad.video) {
@@ -171,6 +174,7 @@ void AdSimulator::drawFullScreen(FullScreen& full) {
     }
     auto close = std::make_shared<Sprite>();
     close->setName(CLOSE_NAME);
+    close->setAccess(AccessInfo{AccessRole::Button, _closeLabel});
     close->addChild(std::make_shared<Quad>(100, 100, 0xD03030));
     close->addChild(makeLabel(100, 100, "X", 60, 0xFFFFFF));
     close->setPosition(w - 130, 30);
@@ -181,6 +185,11 @@ void AdSimulator::drawFullScreen(FullScreen& full) {
 
     full.view = view;
     parent->addChild(view);
+}
+
+void AdSimulator::setAccessLabels(std::string advert, std::string close) {
+    _advertLabel = std::move(advert);
+    _closeLabel = std::move(close);
 }
 
 void AdSimulator::showBanner(const std::string& network, const std::string& text, BannerPlace place,
@@ -201,6 +210,7 @@ void AdSimulator::drawBanner(const std::string& network, Banner& banner) {
     const float w = stage->stageWidth(), h = stage->stageHeight();
     auto view = std::make_shared<Sprite>();
     view->setName(BANNER_NAME);
+    view->setAccess(AccessInfo{AccessRole::Advert, _advertLabel});
     view->addChild(std::make_shared<Quad>(w, BANNER_HEIGHT, 0x202020));
     view->addChild(makeLabel(w, BANNER_HEIGHT, banner.label, 36, 0xFFD400));
     const float y = banner.place == BannerPlace::Top      ? 0.0f

@@ -77,6 +77,10 @@ public:
     // The band's rectangle in canvas units, when the network has a banner.
     std::optional<Rect> bannerBounds(const std::string& network) const;
 
+    // What screen readers call a test advert and its close control, in the app's language
+    // (kept through reset). Unset, they go by the parts' names.
+    void setAccessLabels(std::string advert, std::string close);
+
     static constexpr float BANNER_HEIGHT = 100;
     // Names of the drawn parts, for the driver's taps and dumps.
     static inline const std::string LAYER_NAME = "testAds";
@@ -114,6 +118,7 @@ private:
     std::map<std::string, bool> _supported;
     double _loadTime = 0.5;
     double _videoLength = 15;
+    std::string _advertLabel, _closeLabel;
     std::map<std::string, Banner> _banners;
     std::optional<FullScreen> _full;
     // The stage owns what is drawn: nothing of it outlives the display engine.

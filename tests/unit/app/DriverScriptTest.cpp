@@ -19,7 +19,7 @@ TEST(DriverScript, BadLinesAreRefusedBeforeAnythingRunsWithTheLineAndTheReason) 
              Case{"settle now\n", "line 1: settle takes no argument: settle now"},
              Case{"key f1\n",
                   "line 1: key needs back, backspace, delete, left, right, home, end, "
-                  "enter or ctrl+v: key f1"},
+                  "enter, tab, shift+tab, space or ctrl+v: key f1"},
              Case{"expect colour red\n",
                   "line 1: expect needs text, no-text, log or screen: expect colour red"},
              Case{"camera\n", "line 1: camera needs arguments: camera"},

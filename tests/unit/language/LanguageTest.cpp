@@ -60,6 +60,12 @@ const Entry ENGLISH[] = {
     {"photoMatchInfo", &BaseLanguage::photoMatchInfo,
      "A 70  year old photographic algorithm renders your images to match you to your love."},
     {"loadingText", &BaseLanguage::loadingText, "Loading..."},
+    {"yourPhotoChosen", &BaseLanguage::yourPhotoChosen, "Your photo, chosen"},
+    {"theirPhotoChosen", &BaseLanguage::theirPhotoChosen, "Their photo, chosen"},
+    {"share", &BaseLanguage::share, "Share"},
+    {"ok", &BaseLanguage::ok, "OK"},
+    {"advert", &BaseLanguage::advert, "Advertisement"},
+    {"closeAdvert", &BaseLanguage::closeAdvert, "Close advert"},
 };
 
 void expectEnglish(const BaseLanguage& table) {
@@ -68,8 +74,8 @@ void expectEnglish(const BaseLanguage& table) {
 
 }  // namespace
 
-TEST(BaseLanguageTest, HasTwentyNineEmptyTexts) {
-    ASSERT_EQ(std::size(ENGLISH), 29u);
+TEST(BaseLanguageTest, HasThirtyFiveEmptyTexts) {
+    ASSERT_EQ(std::size(ENGLISH), 35u);
     const BaseLanguage empty;
     for (const Entry& e : ENGLISH) EXPECT_EQ(empty.*e.member, "") << e.field;
 }

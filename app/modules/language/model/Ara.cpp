@@ -33,6 +33,12 @@ constexpr BaseLanguage::Texts TEXTS = {
     .palmMatchInfo = "خوارزمية لقراءة الكف عمرها 6,000 عام تقرأ خطوط كفّك لتجمعك بحبيبك.",
     .photoMatchInfo = "خوارزمية تصوير عمرها 70 عامًا تحلّل صورك لتجمعك بحبيبك.",
     .loadingText = "جارٍ التحميل...",
+    .yourPhotoChosen = "صورتك، مختارة",
+    .theirPhotoChosen = "صورة الحبيب، مختارة",
+    .share = "مشاركة",
+    .ok = "حسنًا",
+    .advert = "إعلان",
+    .closeAdvert = "إغلاق الإعلان",
     // Lowest band first: "lowest", "low", "lowMid", "mid", "upperMid", "high".
     .comments = {{
         {"الحب ليس سهلاً؛ انسَ الأمر!", "ابحث عن الحب في مكان آخر.", "الحب غائب عن هذه المعادلة."},

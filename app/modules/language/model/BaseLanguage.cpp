@@ -39,6 +39,12 @@ void BaseLanguage::fill(const Texts& t) {
     palmMatchInfo = text(t.palmMatchInfo);
     photoMatchInfo = text(t.photoMatchInfo);
     loadingText = text(t.loadingText);
+    yourPhotoChosen = text(t.yourPhotoChosen);
+    theirPhotoChosen = text(t.theirPhotoChosen);
+    share = text(t.share);
+    ok = text(t.ok);
+    advert = text(t.advert);
+    closeAdvert = text(t.closeAdvert);
     comments.clear();
     for (std::size_t band = 0; band < BANDS.size(); ++band) {
         auto& list = comments[BANDS[band]];

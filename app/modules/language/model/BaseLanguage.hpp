@@ -23,7 +23,8 @@ public:
             *yourPalm, *theirPalm, *yourPhoto, *theirPhoto, *yourName, *theirName, *camera,
             *gallery, *select, *analysing, *again, *moreGame, *facebookNotSupported,
             *imageNotSupported, *warning, *nameMatchTitle, *palmMatchTitle, *photoMatchTitle,
-            *nameMatchInfo, *palmMatchInfo, *photoMatchInfo, *loadingText;
+            *nameMatchInfo, *palmMatchInfo, *photoMatchInfo, *loadingText, *yourPhotoChosen,
+            *theirPhotoChosen, *share, *ok, *advert, *closeAdvert;
         std::array<std::array<const char*, 3>, 6> comments;
     };
 
@@ -57,6 +58,14 @@ public:
     std::string palmMatchInfo;
     std::string photoMatchInfo;
     std::string loadingText;
+    // Names for screen readers: a picture slot once filled, the share picture, what closes an
+    // alert, and the test advert and its close control.
+    std::string yourPhotoChosen;
+    std::string theirPhotoChosen;
+    std::string share;
+    std::string ok;
+    std::string advert;
+    std::string closeAdvert;
 
     // The result comments by band key ("lowest", "low", "lowMid", "mid", "upperMid", "high"),
     // three to a band; the matcher draws one of them.

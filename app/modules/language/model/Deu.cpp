@@ -38,6 +38,12 @@ constexpr BaseLanguage::Texts TEXTS = {
     .photoMatchInfo =
         "Ein 70 Jahre alter Foto-Algorithmus liest deine Bilder und findet deine große Liebe.",
     .loadingText = "Lädt...",
+    .yourPhotoChosen = "Dein Foto, gewählt",
+    .theirPhotoChosen = "Foto deines Schwarms, gewählt",
+    .share = "Teilen",
+    .ok = "OK",
+    .advert = "Werbung",
+    .closeAdvert = "Werbung schließen",
     // Lowest band first: "lowest", "low", "lowMid", "mid", "upperMid", "high".
     .comments = {{
         {"Liebe ist nicht leicht; vergiss es!", "Such die Liebe woanders.",

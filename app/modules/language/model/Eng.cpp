@@ -38,6 +38,12 @@ constexpr BaseLanguage::Texts TEXTS = {
     .photoMatchInfo =
         "A 70  year old photographic algorithm renders your images to match you to your love.",
     .loadingText = "Loading...",
+    .yourPhotoChosen = "Your photo, chosen",
+    .theirPhotoChosen = "Their photo, chosen",
+    .share = "Share",
+    .ok = "OK",
+    .advert = "Advertisement",
+    .closeAdvert = "Close advert",
     // Lowest band first: "lowest", "low", "lowMid", "mid", "upperMid", "high".
     .comments = {{
         {"Love is not easy; forget it!", "Look elsewhere for love.",

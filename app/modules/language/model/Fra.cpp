@@ -38,6 +38,12 @@ constexpr BaseLanguage::Texts TEXTS = {
     .photoMatchInfo =
         "Un algorithme photographique vieux de 70 ans étudie tes images pour t’unir à ton amour.",
     .loadingText = "Chargement...",
+    .yourPhotoChosen = "Ta photo, choisie",
+    .theirPhotoChosen = "Sa photo, choisie",
+    .share = "Partager",
+    .ok = "OK",
+    .advert = "Publicité",
+    .closeAdvert = "Fermer la publicité",
     // Lowest band first: "lowest", "low", "lowMid", "mid", "upperMid", "high".
     .comments = {{
         {"L’amour n’est pas facile\u00A0; laisse tomber\u00A0!", "Cherche l’amour ailleurs.",

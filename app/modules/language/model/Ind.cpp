@@ -38,6 +38,12 @@ constexpr BaseLanguage::Texts TEXTS = {
     .photoMatchInfo =
         "Algoritma foto berusia 70 tahun membaca gambarmu untuk mempertemukanmu dengan cintamu.",
     .loadingText = "Memuat...",
+    .yourPhotoChosen = "Fotomu, dipilih",
+    .theirPhotoChosen = "Foto dia, dipilih",
+    .share = "Bagikan",
+    .ok = "Oke",
+    .advert = "Iklan",
+    .closeAdvert = "Tutup iklan",
     // Lowest band first: "lowest", "low", "lowMid", "mid", "upperMid", "high".
     .comments = {{
         {"Cinta itu tidak mudah; lupakan saja!", "Cari cinta di tempat lain.",

@@ -39,6 +39,12 @@ constexpr BaseLanguage::Texts TEXTS = {
         "Un algoritmo fotografico di 70 anni studia le tue immagini per farti trovare il tuo "
         "amore.",
     .loadingText = "Caricamento...",
+    .yourPhotoChosen = "La tua foto, scelta",
+    .theirPhotoChosen = "La sua foto, scelta",
+    .share = "Condividi",
+    .ok = "OK",
+    .advert = "Pubblicità",
+    .closeAdvert = "Chiudi la pubblicità",
     // Lowest band first: "lowest", "low", "lowMid", "mid", "upperMid", "high".
     .comments = {{
         {"L’amore non è facile; lascia perdere!", "Cerca l’amore altrove.",

@@ -36,6 +36,12 @@ constexpr BaseLanguage::Texts TEXTS = {
     .photoMatchInfo =
         "70年の歴史を持つ写真アルゴリズムが、写真を読み解いて恋の相手と結びつけます。",
     .loadingText = "読み込み中...",
+    .yourPhotoChosen = "あなたの写真（選択済み）",
+    .theirPhotoChosen = "相手の写真（選択済み）",
+    .share = "シェア",
+    .ok = "OK",
+    .advert = "広告",
+    .closeAdvert = "広告を閉じる",
     // Lowest band first: "lowest", "low", "lowMid", "mid", "upperMid", "high".
     .comments = {{
         {"恋は簡単じゃない。あきらめよう！", "恋は別の場所で探そう。",

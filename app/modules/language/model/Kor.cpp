@@ -34,6 +34,12 @@ constexpr BaseLanguage::Texts TEXTS = {
     .palmMatchInfo = "6,000년 된 손금 알고리즘이 손금을 읽어 당신의 사랑을 찾아 줍니다.",
     .photoMatchInfo = "70년 된 사진 알고리즘이 사진을 분석해 당신의 사랑을 찾아 줍니다.",
     .loadingText = "불러오는 중...",
+    .yourPhotoChosen = "내 사진, 선택됨",
+    .theirPhotoChosen = "상대 사진, 선택됨",
+    .share = "공유",
+    .ok = "확인",
+    .advert = "광고",
+    .closeAdvert = "광고 닫기",
     // Lowest band first: "lowest", "low", "lowMid", "mid", "upperMid", "high".
     .comments = {{
         {"사랑은 쉽지 않아요. 잊어버려요!", "다른 곳에서 사랑을 찾아봐요.",

@@ -37,6 +37,12 @@ constexpr BaseLanguage::Texts TEXTS = {
     .photoMatchInfo =
         "70-letni algorytm fotograficzny analizuje Twoje zdjęcia, by połączyć Cię z miłością.",
     .loadingText = "Wczytywanie...",
+    .yourPhotoChosen = "Twoje zdjęcie, wybrane",
+    .theirPhotoChosen = "Zdjęcie sympatii, wybrane",
+    .share = "Udostępnij",
+    .ok = "OK",
+    .advert = "Reklama",
+    .closeAdvert = "Zamknij reklamę",
     // Lowest band first: "lowest", "low", "lowMid", "mid", "upperMid", "high".
     .comments = {{
         {"Miłość nie jest łatwa; daj sobie spokój!", "Szukaj miłości gdzie indziej.",

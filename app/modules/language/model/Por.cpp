@@ -38,6 +38,12 @@ constexpr BaseLanguage::Texts TEXTS = {
     .photoMatchInfo =
         "Um algoritmo fotográfico de 70 anos analisa suas fotos para encontrar o seu amor.",
     .loadingText = "Carregando...",
+    .yourPhotoChosen = "Sua foto, escolhida",
+    .theirPhotoChosen = "Foto do crush, escolhida",
+    .share = "Compartilhar",
+    .ok = "OK",
+    .advert = "Anúncio",
+    .closeAdvert = "Fechar anúncio",
     // Lowest band first: "lowest", "low", "lowMid", "mid", "upperMid", "high".
     .comments = {{
         {"O amor não é fácil; esquece!", "Procure o amor em outro lugar.",

@@ -37,6 +37,12 @@ constexpr BaseLanguage::Texts TEXTS = {
         "любовь.",
     .photoMatchInfo = "Фотоалгоритм возрастом 70 лет изучает твои снимки, чтобы найти тебе любовь.",
     .loadingText = "Загрузка...",
+    .yourPhotoChosen = "Твоё фото, выбрано",
+    .theirPhotoChosen = "Фото половинки, выбрано",
+    .share = "Поделиться",
+    .ok = "ОК",
+    .advert = "Реклама",
+    .closeAdvert = "Закрыть рекламу",
     // Lowest band first: "lowest", "low", "lowMid", "mid", "upperMid", "high".
     .comments = {{
         {"Любовь — это непросто; забудь!", "Ищи любовь в другом месте.",

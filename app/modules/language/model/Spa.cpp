@@ -38,6 +38,12 @@ constexpr BaseLanguage::Texts TEXTS = {
     .photoMatchInfo =
         "Un algoritmo fotográfico de 70 años analiza tus imágenes para unirte con tu amor.",
     .loadingText = "Cargando...",
+    .yourPhotoChosen = "Tu foto, elegida",
+    .theirPhotoChosen = "Su foto, elegida",
+    .share = "Compartir",
+    .ok = "Aceptar",
+    .advert = "Anuncio",
+    .closeAdvert = "Cerrar anuncio",
     // Lowest band first: "lowest", "low", "lowMid", "mid", "upperMid", "high".
     .comments = {{
         {"El amor no es fácil; ¡olvídalo!", "Busca el amor en otra parte.",

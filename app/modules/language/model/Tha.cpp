@@ -33,6 +33,12 @@ constexpr BaseLanguage::Texts TEXTS = {
     .palmMatchInfo = "อัลกอริทึมดูลายมืออายุ 6,000 ปีจะอ่านเส้นลายมือของคุณ เพื่อพาคุณไปพบรักแท้",
     .photoMatchInfo = "อัลกอริทึมภาพถ่ายอายุ 70 ปีจะวิเคราะห์รูปของคุณ เพื่อพาคุณไปพบรักแท้",
     .loadingText = "กำลังโหลด...",
+    .yourPhotoChosen = "รูปของคุณ เลือกแล้ว",
+    .theirPhotoChosen = "รูปของเขา เลือกแล้ว",
+    .share = "แชร์",
+    .ok = "ตกลง",
+    .advert = "โฆษณา",
+    .closeAdvert = "ปิดโฆษณา",
     // Lowest band first: "lowest", "low", "lowMid", "mid", "upperMid", "high".
     .comments = {{
         {"ความรักไม่ง่าย ลืมไปเถอะ!", "ลองหารักที่อื่นดู", "สมการนี้ขาดความรัก"},

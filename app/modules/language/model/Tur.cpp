@@ -38,6 +38,12 @@ constexpr BaseLanguage::Texts TEXTS = {
     .photoMatchInfo =
         "70 yıllık bir fotoğraf algoritması, resimlerini inceleyerek seni aşkınla buluşturuyor.",
     .loadingText = "Yükleniyor...",
+    .yourPhotoChosen = "Senin fotoğrafın, seçildi",
+    .theirPhotoChosen = "Onun fotoğrafı, seçildi",
+    .share = "Paylaş",
+    .ok = "Tamam",
+    .advert = "Reklam",
+    .closeAdvert = "Reklamı kapat",
     // Lowest band first: "lowest", "low", "lowMid", "mid", "upperMid", "high".
     .comments = {{
         {"Aşk kolay değil; unut gitsin!", "Aşkı başka yerde ara.", "Bu denklemde aşk eksik."},

@@ -38,6 +38,12 @@ constexpr BaseLanguage::Texts TEXTS = {
     .photoMatchInfo =
         "Thuật toán nhiếp ảnh 70 năm tuổi phân tích ảnh để đưa bạn đến với người thương.",
     .loadingText = "Đang tải...",
+    .yourPhotoChosen = "Ảnh của bạn, đã chọn",
+    .theirPhotoChosen = "Ảnh người ấy, đã chọn",
+    .share = "Chia sẻ",
+    .ok = "OK",
+    .advert = "Quảng cáo",
+    .closeAdvert = "Đóng quảng cáo",
     // Lowest band first: "lowest", "low", "lowMid", "mid", "upperMid", "high".
     .comments = {{
         {"Yêu đâu có dễ; quên đi!", "Hãy tìm tình yêu ở nơi khác.",

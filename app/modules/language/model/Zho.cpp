@@ -33,6 +33,12 @@ constexpr BaseLanguage::Texts TEXTS = {
     .palmMatchInfo = "一套有6000年历史的手相算法，解读你的掌纹，为你牵线真爱。",
     .photoMatchInfo = "一套有70年历史的摄影算法，解读你的照片，为你牵线真爱。",
     .loadingText = "加载中...",
+    .yourPhotoChosen = "你的照片，已选择",
+    .theirPhotoChosen = "TA的照片，已选择",
+    .share = "分享",
+    .ok = "确定",
+    .advert = "广告",
+    .closeAdvert = "关闭广告",
     // Lowest band first: "lowest", "low", "lowMid", "mid", "upperMid", "high".
     .comments = {{
         {"爱情不容易，放弃吧！", "去别处寻找爱情吧。", "这道方程式里少了爱。"},

@@ -129,6 +129,8 @@ void ScreenManager::showPopup(std::shared_ptr<ScreenBase> popup, bool clearWindo
         _blocker->setName("popupBlocker");
         _blocker->setAlpha(0.6f);
         _blocker->setTouchable(true);
+        // While shown, the screens beneath are out of the screen reader's and keyboard's reach.
+        _blocker->setModal(true);
         TouchTarget::apply(*_blocker);
         _windowLayer->addChild(_blocker);
         // A touch that began on the darkened area and ends there closes every popup.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "app/GameConfig.hpp"
 #include "app/modules/language/model/LanguageManager.hpp"
@@ -54,6 +55,7 @@ void MainMenuVC::addContent(const std::shared_ptr<IAssetModel>& assetModel) {
                                                 GameConfig::MAIN_FONT, 100, 0xFFFFFF);
     _headerTf->setName("headerTf");
     _headerTf->setAutoScale(true);
+    _headerTf->setAccess(pf::AccessInfo{pf::AccessRole::Heading, lang.mainMenuHeader});
     addChild(_headerTf);
 
     // 2. The row of three pictures.
@@ -100,6 +102,8 @@ void MainMenuVC::addContent(const std::shared_ptr<IAssetModel>& assetModel) {
     _moreGameTf->setAutoScale(true);
     _moreGameTf->setTouchable(false);
     _moreGameTf->setY(moreGameTop);
+    // The text is what a screen reader finds; activating it taps the rectangle over it.
+    _moreGameTf->setAccess(pf::AccessInfo{pf::AccessRole::Button, lang.moreGame});
     addChild(_moreGameTf);
     _moreGameBtn = std::make_shared<pf::Quad>(w, MORE_GAME_HEIGHT, 0xFFFFFF);
     _moreGameBtn->setName("moreGameBtn");
@@ -120,6 +124,11 @@ void MainMenuVC::addContent(const std::shared_ptr<IAssetModel>& assetModel) {
     _nameTf = standOnCaption(nameBtn, lang.nameMatch, "nameMatchTf", w * 0.2f);
     _palmTf = standOnCaption(palmBtn, lang.palmMatch, "palmMatchTf", w * 0.5f);
     _cameraTf = standOnCaption(cameraBtn, lang.photoMatch, "photoMatchTf", w * 0.8f);
+    for (auto [button, label, caption] : {std::tuple{nameBtn, &lang.nameMatch, _nameTf},
+                                          std::tuple{palmBtn, &lang.palmMatch, _palmTf},
+                                          std::tuple{cameraBtn, &lang.photoMatch, _cameraTf}}) {
+        if (button) button->setAccess(pf::AccessInfo{pf::AccessRole::Button, *label, caption});
+    }
 
     // 8. Spacing between the row and the buttons.
     layOutHeart(rowBottom, nameBtn ? nameBtn->getBounds(this).y : captionTop);

@@ -46,9 +46,11 @@ void NameScreenVC::buildInputsBeneathHeart(const std::shared_ptr<IAssetModel>&) 
     _yourNameInput =
         std::make_shared<pf::TextInput>(fieldW, FIELD_HEIGHT, "Fredoka One", 40, WHITE);
     _yourNameInput->setName("_yourNameInput");
+    _yourNameInput->setAccess(pf::AccessInfo{pf::AccessRole::TextBox, lang.yourName});
     _theirNameInput =
         std::make_shared<pf::TextInput>(fieldW, FIELD_HEIGHT, "Fredoka One", 40, WHITE);
     _theirNameInput->setName("_theirNameInput");
+    _theirNameInput->setAccess(pf::AccessInfo{pf::AccessRole::TextBox, lang.theirName});
     for (const auto& input : {_yourNameInput, _theirNameInput}) {
         input->setMaxChars(MAX_NAME_UNITS);
         input->setHAlign(pf::HAlign::Center);

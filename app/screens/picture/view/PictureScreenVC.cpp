@@ -56,6 +56,11 @@ void PictureScreenVC::buildInputs(const std::shared_ptr<IAssetModel>& assetModel
     const float slotH = slot ? _leftPalmNode->height() : SLOT_HEIGHT;
     _yourPhotoTf = makeText(slotW, LABEL_HEIGHT, lang.yourPhoto, 100, "_yourPhotoTf");
     _theirPhotoTf = makeText(slotW, LABEL_HEIGHT, lang.theirPhoto, 100, "_theirPhotoTf");
+    // A slot is a button named by its caption.
+    _leftPalmNode->setAccess(
+        pf::AccessInfo{pf::AccessRole::Button, _yourPhotoTf->text(), _yourPhotoTf});
+    _rightPalmNode->setAccess(
+        pf::AccessInfo{pf::AccessRole::Button, _theirPhotoTf->text(), _theirPhotoTf});
     _yourPhotoTf->setX(_leftPalmNode->x() - slotW / 2);
     _theirPhotoTf->setX(_rightPalmNode->x() - slotW / 2);
     addChild(_yourPhotoTf);
@@ -204,6 +209,11 @@ void PictureScreenVC::showMedia(bool left, std::shared_ptr<const pf::Raster> red
     image->setTouchable(false);
     image->setScale(slot->scaleX());
     image->setPosition(slot->x() - image->width() / 2, slot->y() - image->height() / 2);
+    // The filled slot's picture stands for it; activating it taps the slot over it.
+    const auto& lang = LanguageManager::data();
+    image->setAccess(pf::AccessInfo{pf::AccessRole::Button,
+                                    left ? lang.yourPhotoChosen : lang.theirPhotoChosen,
+                                    left ? _yourPhotoTf : _theirPhotoTf});
 
     frame = std::make_shared<pf::Quad>(image->width() + 2 * FRAME_BORDER,
                                        image->height() + 2 * FRAME_BORDER, WHITE);

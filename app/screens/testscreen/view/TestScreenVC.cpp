@@ -10,11 +10,12 @@
 #include "app/modules/language/model/LanguageManager.hpp"
 #include "app/modules/resources/model/AssetList.hpp"
 #include "app/modules/resources/model/IAssetModel.hpp"
-#include "app/modules/ui/model/TouchTarget.hpp"
 #include "app/modules/share/NamesLink.hpp"
+#include "app/modules/ui/model/TouchTarget.hpp"
 #include "app/services/core/APIManager.hpp"
 #include "app/services/core/QuentaConfig.hpp"
 #include "app/services/social/Facebook.hpp"
+#include "platform/device/Announcer.hpp"
 #include "platform/device/Log.hpp"
 #include "platform/device/Random.hpp"
 #include "platform/display/DisplayEngine.hpp"
@@ -115,6 +116,7 @@ void TestScreenVC::build(const std::shared_ptr<IAssetModel>& assetModel) {
     addChild(_header);
     const float headerH = _header->texture() ? _header->height() : HEADER_HEIGHT;
     _headerTf = makeText(W, headerH, _kind.title, 100, "_headerTf");
+    _headerTf->setAccess(pf::AccessInfo{pf::AccessRole::Heading, _kind.title});
     addChild(_headerTf);
 
     buildInputsBeneathHeart(assetModel);
@@ -142,6 +144,7 @@ void TestScreenVC::build(const std::shared_ptr<IAssetModel>& assetModel) {
     _fbBtn = std::make_shared<pf::Image>(picture(assetModel, AssetList::FACEBOOK));
     _fbBtn->setName("_fbBtn");
     _fbBtn->setAlpha(0);
+    _fbBtn->setAccess(pf::AccessInfo{pf::AccessRole::Button, lang.share});
     _fbBtn->setPosition((_heart->width() - _fbBtn->width()) / 2,
                         _percTf->y() + _percTf->height() - _fbBtn->height());
     _animCont->addChild(_fbBtn);
@@ -159,6 +162,7 @@ void TestScreenVC::build(const std::shared_ptr<IAssetModel>& assetModel) {
     _testBtn->setScaleWhenDown(1);
     _testBtn->setWidth(W);
     _testBtn->setX((W - _testBtn->width()) / 2);
+    _testBtn->setAccess(pf::AccessInfo{pf::AccessRole::Button, lang.test});
     addChild(_testBtn);
     const float buttonW = _testBtn->image()->texture() ? _testBtn->width() : W;
     const float buttonH = _testBtn->image()->texture() ? _testBtn->height() : BUTTON_HEIGHT;
@@ -168,6 +172,8 @@ void TestScreenVC::build(const std::shared_ptr<IAssetModel>& assetModel) {
 
     backBtnTf = makeText(0.4f * buttonW, buttonH - 25, lang.back, 100, "backBtnTf");
     backBtnTf->setX(0.3f * W);
+    // The text is what a screen reader finds; activating it taps the area over it.
+    backBtnTf->setAccess(pf::AccessInfo{pf::AccessRole::Button, lang.back});
     addChild(backBtnTf);
     _backBtnArea = std::make_shared<pf::Quad>(backBtnTf->width(), backBtnTf->height());
     _backBtnArea->setName("_backBtnArea");
@@ -301,6 +307,7 @@ void TestScreenVC::startAnalysing() {
     _testedInputs = {};
     fillCard(_testedInputs);
     onAnalysingStarted();
+    pf::announce(LanguageManager::data().analysing, pf::Politeness::Polite);
 }
 
 void TestScreenVC::moveHeartAtRandom(int times) {
@@ -360,7 +367,10 @@ void TestScreenVC::showResult() {
 
     dispatchEventWith(_kind.events.testCompleted);
     _testBtnTf->setText(LanguageManager::data().again);
+    _testBtn->setAccess(pf::AccessInfo{pf::AccessRole::Button, LanguageManager::data().again});
     _isCompleted = true;
+    // What the screen now shows: the percentage and the comment.
+    pf::announce(std::to_string(_lastPerc) + "%. " + _commentTf->text(), pf::Politeness::Polite);
 }
 
 void TestScreenVC::onShareTouched() {

@@ -15,7 +15,7 @@
   var HASHED = {};
   var named = function (f) { return HASHED[f] || f; };
   var FILES = { program: named("cupidore.js"), wasm: named("cupidore.wasm"), data: named("cupidore.data") };
-  var running = false, ended = false, failed = false, leaving = false;
+  var running = false, ended = false, failed = false, leaving = false, elementsOn = false;
   // A reload keeps the history entry that the last run added for Back: it is ours still.
   var ourState = !!(history.state && history.state.cupidore);
   var hadPageBefore = history.length > (ourState ? 2 : 1);
@@ -138,7 +138,8 @@
     started: function () {
       running = true;
       // The controls as page elements (a benchmark's baseline may go without them).
-      if (!window.cupidoreWithoutElements) Module._pf_web_access_on(1);
+      elementsOn = !window.cupidoreWithoutElements;
+      if (elementsOn) Module._pf_web_access_on(1);
       keepAwake();
       followViewport();  // turned while loading
       setTimeout(registerWorker, 1000);
@@ -165,10 +166,14 @@
       if (n && n.role === "textbox") labelInput(n); else setInputValue("");
       input.focus({ preventScroll: true });
     },
+    // The keyboard stays with the app when a field stops taking text (Tab to the next
+    // control): with the controls' elements, on the element the app's focus is on next.
     stopTextInput: function () {
+      var had = document.activeElement === input;
       typing = false;
       input.blur();
       mirror(lastList);
+      if (had && running && !elementsOn) canvas.focus({ preventScroll: true });
     },
     // The accessible elements over the canvas (see mirror below), and what a live region says.
     access: function (json) { mirror(JSON.parse(json)); },
@@ -338,9 +343,10 @@
     send("pf_web_editing", "", 0);
     takeChange();
   });
-  // Editing keys of the input, and Escape anywhere, as the app's key codes.
-  var KEYS = { Backspace: 8, Enter: 13, Delete: 127, ArrowLeft: 0x40000050, ArrowRight: 0x4000004f,
-    Home: 0x4000004a, End: 0x4000004d };
+  // Editing keys of the input (Tab moves the app's focus on), and Escape anywhere, as the app's
+  // key codes.
+  var KEYS = { Backspace: 8, Tab: 9, Enter: 13, Delete: 127, ArrowLeft: 0x40000050,
+    ArrowRight: 0x4000004f, Home: 0x4000004a, End: 0x4000004d };
   var KEY_BACK = 16777238;
   window.addEventListener("keydown", function (e) {
     if (!running) return;
@@ -349,7 +355,7 @@
       Module._pf_web_key(KEY_BACK);
     } else if (e.target === input && !composing && !e.isComposing && KEYS[e.key]) {
       e.preventDefault();
-      Module._pf_web_key(KEYS[e.key]);
+      Module._pf_web_key(KEYS[e.key], e.shiftKey ? 1 : 0);
     } else if (e.key === "Tab") {
       wrapFocus(e);
     }

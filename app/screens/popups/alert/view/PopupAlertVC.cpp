@@ -3,9 +3,11 @@
 #include <stdexcept>
 
 #include "app/GameConfig.hpp"
+#include "app/modules/language/model/LanguageManager.hpp"
 #include "app/modules/resources/model/AssetList.hpp"
 #include "app/modules/resources/model/IAssetModel.hpp"
 #include "app/modules/ui/model/TouchTarget.hpp"
+#include "platform/device/Announcer.hpp"
 #include "platform/device/Log.hpp"
 #include "platform/display/TouchEvent.hpp"
 
@@ -40,6 +42,7 @@ void PopupAlertVC::initialize(const std::shared_ptr<IAssetModel>& assetModel) {
                                                 GameConfig::MAIN_FONT, 46, 0xFFFFFF);
     _headerTf->setName("headerTf");
     _headerTf->setAutoScale(true);
+    _headerTf->setAccess(pf::AccessInfo{pf::AccessRole::Heading, _data.header});
     addChild(_headerTf);
 
     _alertTf =
@@ -47,7 +50,11 @@ void PopupAlertVC::initialize(const std::shared_ptr<IAssetModel>& assetModel) {
     _alertTf->setName("alertTf");
     _alertTf->setAutoScale(true);
     _alertTf->setPosition(10, STRIP_HEIGHT + 20);
+    // A tap anywhere on the alert closes it; its message is what a screen reader presses.
+    _alertTf->setAccess(pf::AccessInfo{pf::AccessRole::Button, LanguageManager::data().ok});
     addChild(_alertTf);
+    pf::announce(_data.header.empty() ? _data.alert : _data.header + ". " + _data.alert,
+                 pf::Politeness::Assertive);
 
     // Touches bubble up from whichever part was hit, so one listener serves the whole popup.
     TouchTarget::apply(*this);

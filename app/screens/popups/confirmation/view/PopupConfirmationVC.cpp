@@ -46,6 +46,7 @@ void PopupConfirmationVC::initialize(const std::shared_ptr<IAssetModel>& assetMo
                                                 GameConfig::MAIN_FONT, 46, 0xFFFFFF);
     _headerTf->setName("headerTf");
     _headerTf->setAutoScale(true);
+    _headerTf->setAccess(pf::AccessInfo{pf::AccessRole::Heading, _data.header});
     addChild(_headerTf);
 
     _questionTf = std::make_shared<pf::TextField>(350, 0, _data.question, GameConfig::MAIN_FONT, 20,
@@ -59,12 +60,16 @@ void PopupConfirmationVC::initialize(const std::shared_ptr<IAssetModel>& assetMo
     _cameraBtn = makeButton(assetModel, AssetList::CAMERA, "cameraBtn", CAMERA_CLICKED);
     if (_cameraBtn) {
         _cameraBtn->setPosition(WIDTH * 0.15f, STRIP_HEIGHT + 10);
+
         _cameraTf = addCaption(*_cameraBtn, lang.camera, "cameraTf");
+        _cameraBtn->setAccess(pf::AccessInfo{pf::AccessRole::Button, lang.camera, _cameraTf});
     }
     _galleryBtn = makeButton(assetModel, AssetList::GALLERY, "galleryBtn", GALLERY_CLICKED);
     if (_galleryBtn) {
         _galleryBtn->setPosition(WIDTH * 0.85f - _galleryBtn->width(), STRIP_HEIGHT + 10);
+
         _galleryTf = addCaption(*_galleryBtn, lang.gallery, "galleryTf");
+        _galleryBtn->setAccess(pf::AccessInfo{pf::AccessRole::Button, lang.gallery, _galleryTf});
     }
 }
 
