@@ -433,9 +433,7 @@
           el = make(n);
           elements.set(n.id, el);
         }
-        var name = n.label;
-        if (n.role === "heading") { if (el.textContent !== name) el.textContent = name; }
-        else if (el.getAttribute("aria-label") !== name) el.setAttribute("aria-label", name);
+        if (el.getAttribute("aria-label") !== n.label) el.setAttribute("aria-label", n.label);
         if (n.role === "textbox" && el.textContent !== n.value) el.textContent = n.value;
       }
       place(el, n, k);
