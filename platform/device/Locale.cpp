@@ -23,4 +23,8 @@ std::string Locale::requested() {
     return {};
 }
 
+void Locale::shown(const std::string&) {
+    // A window has no document to mark.
+}
+
 }  // namespace pf

@@ -15,6 +15,9 @@ public:
     // A language asked for by the start of the app itself (the `lang` parameter of the web
     // page's address); empty when none was.
     static std::string requested();
+    // The language the app shows its texts in, as a BCP 47 tag ("en", "pt-BR"): a web page marks
+    // its document with it, so that a screen reader speaks them in that language.
+    static void shown(const std::string& tag);
 };
 
 }  // namespace pf

@@ -15,7 +15,7 @@ import http from "node:http";
 import os from "node:os";
 import path from "node:path";
 import zlib from "node:zlib";
-import { fileURLToPath, pathToFileURL } from "node:url";
+import { fileURLToPath } from "node:url";
 import puppeteer from "puppeteer-core";
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
@@ -784,7 +784,7 @@ test("Lighthouse: accessibility, best practices and SEO (and performance) reach 
     const chrome = await launch();
     defer(() => chrome.close());
     const port = Number(new URL(chrome.wsEndpoint()).port);
-    const goals = { performance: 0.9, accessibility: 0.95, "best-practices": 1, seo: 1 };
+    const goals = { performance: 0.9, accessibility: 1, "best-practices": 1, seo: 1 };
     const gated = process.env.CUPIDORE_LIGHTHOUSE_PERF === "1" ? Object.keys(goals)
       : Object.keys(goals).filter((c) => c !== "performance");
     const run = await lighthouse(url, { port, output: "json", logLevel: "error",
@@ -904,11 +904,11 @@ async function figures({ browser, context, url }) {
 
 // ---- running ----------------------------------------------------------------------------------------
 
-// The harness for other browser tests, which import it; run as a program, the suite runs.
-export { PHONE, LOAD, STEP, Failure, check, until, serve, launch, newPage, openApp, dump, state, turns,
-  visible, findNamed, ready, tap };
+// The helpers, for the other browser tests; the tests run when this file is run itself (the
+// block below, left unindented).
+export { check, desktop, dump, Failure, findNamed, launch, LOAD, menuUp, newPage, openApp, outDir, PHONE, ready, root, runTest, serve, shot, site, state, STEP, tap, texts, turns, typeInto, until, visible, waitLog, waitText };
 
-if (import.meta.url === pathToFileURL(process.argv[1] ?? "").href) {
+if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
 if (!fs.existsSync(path.join(site, "index.html")) || !fs.existsSync(desktop)) {
   console.error("run scripts/web and build the desktop release first");
   process.exit(2);

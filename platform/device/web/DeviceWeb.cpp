@@ -37,10 +37,16 @@ EM_JS(void, pf_page_text_rect, (int x, int y, int w, int h), {
     if (page && page.textRect) page.textRect(x, y, w, h);
 });
 
+std::function<void()>& afterFrame() {
+    static auto* fn = new std::function<void()>;
+    return *fn;
+}
+
 void frame() {
     if (!g_device || !g_client) return;
     ++g_turns;
     g_device->runFrame(*g_client);
+    if (afterFrame()) afterFrame()();
     // The page shows a still of the menu until the canvas has drawn.
     static bool drawn = false;
     if (!drawn && g_device->framesPresented() > 0) {
@@ -88,6 +94,24 @@ void WebPage::stopTextInput() {
 
 void WebPage::setTextInputRect(int x, int y, int w, int h) {
     pf_page_text_rect(x, y, w, h);
+}
+
+EM_JS(void, pf_page_text, (const char* what, const char* text, int value), {
+    var page = Module["cupidorePage"];
+    var name = UTF8ToString(what);
+    if (page && page[name]) page[name](UTF8ToString(text), value);
+});
+
+void WebPage::mirrorAccess(const std::string& json) {
+    pf_page_text("access", json.c_str(), 0);
+}
+
+void WebPage::announce(std::string_view text, bool assertive) {
+    pf_page_text("announce", std::string(text).c_str(), assertive ? 1 : 0);
+}
+
+void WebPage::setAfterFrame(std::function<void()> fn) {
+    afterFrame() = std::move(fn);
 }
 
 void WebPage::dataChanged() {

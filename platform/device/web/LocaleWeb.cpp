@@ -56,4 +56,8 @@ std::string Locale::requested() {
     return take(cupidoreRequestedLanguage());
 }
 
+void Locale::shown(const std::string& tag) {
+    EM_ASM({ document.documentElement.lang = UTF8ToString($0); }, tag.c_str());
+}
+
 }  // namespace pf

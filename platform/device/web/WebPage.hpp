@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace pf {
 
@@ -25,6 +26,13 @@ public:
     // on the main thread once it is there (true) or cannot be had (false). Main thread.
     static void fetchFile(const std::string& url, const std::string& path,
                           std::function<void(bool)> done);
+    // The page's accessible elements over the canvas, as JSON: a list in reading order of
+    // {id, role, label, value, x, y, w, h (device pixels), focused, busy}. Main thread.
+    static void mirrorAccess(const std::string& json);
+    // Text for the page's polite or assertive live region. Main thread.
+    static void announce(std::string_view text, bool assertive);
+    // Runs after each turn of the loop (none: nothing runs).
+    static void setAfterFrame(std::function<void()> fn);
 };
 
 }  // namespace pf

@@ -19,6 +19,7 @@
 #include "app/modules/language/model/Tur.hpp"
 #include "app/modules/language/model/Vie.hpp"
 #include "app/modules/language/model/Zho.hpp"
+#include "platform/device/Locale.hpp"
 
 namespace {
 
@@ -76,6 +77,13 @@ void LanguageManager::setLang(const std::string& code) {
     if (!instance) instance.reset(new LanguageManager());
     instance->_data = create(code);
     instance->_lang = code;
+    // The table codes as language tags: "us" is English, "pt" Brazilian Portuguese and "zh"
+    // Simplified Chinese; a code without a table of its own shows the English one.
+    const std::string tag = !hasTable(code) || code == US ? "en"
+                            : code == "pt"                ? "pt-BR"
+                            : code == "zh"                ? "zh-Hans"
+                                                          : code;
+    pf::Locale::shown(tag);
 }
 
 const BaseLanguage& LanguageManager::data() {

@@ -15,7 +15,7 @@
   var HASHED = {};
   var named = function (f) { return HASHED[f] || f; };
   var FILES = { program: named("cupidore.js"), wasm: named("cupidore.wasm"), data: named("cupidore.data") };
-  var running = false, ended = false, failed = false, leaving = false;
+  var running = false, ended = false, failed = false, leaving = false, elementsOn = false;
   // A reload keeps the history entry that the last run added for Back: it is ours still.
   var ourState = !!(history.state && history.state.cupidore);
   var hadPageBefore = history.length > (ourState ? 2 : 1);
@@ -137,6 +137,9 @@
   var page = {
     started: function () {
       running = true;
+      // The controls as page elements (a benchmark's baseline may go without them).
+      elementsOn = !window.cupidoreWithoutElements;
+      if (elementsOn) Module._pf_web_access_on(1);
       keepAwake();
       followViewport();  // turned while loading
       setTimeout(registerWorker, 1000);
@@ -158,16 +161,25 @@
       show("Cupidore has ended. Reload the page to play again.");
     },
     startTextInput: function () {
-      input.value = "";
+      typing = true;
+      var n = nodes.get(lastActivated);
+      if (n && n.role === "textbox") labelInput(n); else setInputValue("");
       input.focus({ preventScroll: true });
     },
-    // The keyboard stays with the app when a field stops taking text (Tab to the next control).
+    // The keyboard stays with the app when a field stops taking text (Tab to the next
+    // control): with the controls' elements, on the element the app's focus is on next.
     stopTextInput: function () {
       var had = document.activeElement === input;
+      typing = false;
       input.blur();
-      if (had && running) canvas.focus({ preventScroll: true });
+      mirror(lastList);
+      if (had && running && !elementsOn) canvas.focus({ preventScroll: true });
     },
+    // The accessible elements over the canvas (see mirror below), and what a live region says.
+    access: function (json) { mirror(JSON.parse(json)); },
+    announce: function (text, assertive) { speak(assertive ? alertRegion : statusRegion, text); },
     textRect: function (x, y, w, h) {
+      inputRect = [x, y, w, h];
       var r = window.devicePixelRatio || 1;
       input.style.left = x / r + "px";
       input.style.top = y / r + "px";
@@ -290,23 +302,46 @@
     }).then(function () { done(file ? 2 : 4); });
   }
 
-  // Text typed or composed in the hidden input goes to the app; the input keeps nothing.
-  var composing = false;
+  // Text typed or composed in the hidden input goes to the app as typed text and Backspaces.
+  // The input holds the focused field's text (`base`), so that a screen reader reads it; the
+  // app's field stays the one that is shown, and the input follows it.
+  var composing = false, base = "";
   function send(fn, text, extra) {
     var n = lengthBytesUTF8(text) + 1, p = Module._malloc(n);
     stringToUTF8(text, p, n);
     Module["_" + fn](p, extra || 0);
     Module._free(p);
   }
+  var segmenter = window.Intl && Intl.Segmenter ? new Intl.Segmenter() : null;
+  function graphemes(t) { return segmenter ? Array.from(segmenter.segment(t), function (g) { return g.segment; }) : Array.from(t); }
+  // The caret stays at the end: what is typed goes in at the app's own cursor.
+  function setInputValue(v) {
+    base = v;
+    if (input.value !== v) input.value = v;
+    input.setSelectionRange(v.length, v.length);
+  }
+  // How the input's text differs from `base`, from the first grapheme that changed.
+  function changedFrom() {
+    var cur = input.value, p = 0, at = 0, parts = graphemes(base);
+    for (var i = 0; i < parts.length && cur.startsWith(parts[i], at); ++i) at += parts[i].length;
+    p = i;
+    return { removed: parts.length - p, added: cur.slice(at), cur: cur };
+  }
+  function takeChange() {
+    var c = changedFrom();
+    for (var i = 0; i < c.removed; ++i) Module._pf_web_key(8);  // Backspace
+    if (c.added) send("pf_web_text", c.added);
+    base = c.cur;
+  }
   input.addEventListener("compositionstart", function () { composing = true; });
-  input.addEventListener("compositionupdate", function (e) {
-    send("pf_web_editing", e.data || "", (e.data || "").length);
+  input.addEventListener("compositionupdate", function () {
+    var added = changedFrom().added;
+    send("pf_web_editing", added, added.length);
   });
-  input.addEventListener("compositionend", function (e) {
+  input.addEventListener("compositionend", function () {
     composing = false;
     send("pf_web_editing", "", 0);
-    if (e.data) send("pf_web_text", e.data);
-    input.value = "";
+    takeChange();
   });
   // Editing keys of the input (Tab moves the app's focus on), and Escape anywhere, as the app's
   // key codes.
@@ -321,17 +356,142 @@
     } else if (e.target === input && !composing && !e.isComposing && KEYS[e.key]) {
       e.preventDefault();
       Module._pf_web_key(KEYS[e.key], e.shiftKey ? 1 : 0);
+    } else if (e.key === "Tab") {
+      wrapFocus(e);
     }
   });
   input.addEventListener("input", function (e) {
     if (composing || e.isComposing) return;
-    if (e.inputType && e.inputType.indexOf("delete") === 0) {
-      Module._pf_web_key(8);  // Backspace
-    } else if (input.value) {
-      send("pf_web_text", input.value);
-    }
-    input.value = "";
+    takeChange();
   });
+
+  // ---- the accessible mirror of the canvas --------------------------------------------------
+  // A canvas says nothing to a screen reader: each control the app describes (a button, a text
+  // box, a heading, the advert) gets a transparent element of its own over its place on the
+  // canvas, in reading order, named as the app names it. A tap, a click or a screen reader's
+  // activation on one is a tap on its control; focusing one moves the app's focus there. The
+  // focused text box is the input above. The app sends the list only when it changed.
+  var layer = document.getElementById("access");
+  var statusRegion = document.getElementById("status"), alertRegion = document.getElementById("alert");
+  var elements = new Map(), nodes = new Map(), lastList = [], fieldNode = null, focusing = false;
+  var typing = false, inputRect = null, lastActivated = 0;
+  var TAGS = { button: "button", textbox: "div", heading: "h1", advert: "section" };
+  function make(n) {
+    var el = document.createElement(TAGS[n.role] || "div");
+    if (n.role === "button") el.type = "button";
+    if (n.role === "textbox") { el.setAttribute("role", "textbox"); el.tabIndex = 0; }
+    if (n.role === "button" || n.role === "textbox") {
+      el.className = "control";
+      // A touch activates without taking the focus, so that no focus ring follows the finger.
+      el.addEventListener("mousedown", function (e) { e.preventDefault(); });
+      el.addEventListener("click", function (e) { e.preventDefault(); activate(n.id); });
+      // The app's focus follows; a text box that takes it opens for typing.
+      el.addEventListener("focus", function () {
+        if (focusing || !running) return;
+        lastActivated = n.id;
+        Module._pf_web_access_focus(n.id);
+      });
+    }
+    el.dataset.role = n.role;
+    return el;
+  }
+  function activate(id) {
+    lastActivated = id;
+    if (running) Module._pf_web_access_activate(id);
+  }
+  function place(el, n, k) {
+    var st = el.style;
+    st.left = n.x * k + "px"; st.top = n.y * k + "px";
+    st.width = n.w * k + "px"; st.height = n.h * k + "px";
+  }
+  // The text box that the input stands for while the app takes typed text: the one typed
+  // into (busy), else the focused one, the one under the input's place, the one last activated.
+  function typedField(list) {
+    if (!typing) return null;
+    var boxes = list.filter(function (n) { return n.role === "textbox"; });
+    var c = inputRect && { x: inputRect[0] + inputRect[2] / 2, y: inputRect[1] + inputRect[3] / 2 };
+    return boxes.filter(function (n) { return n.busy; })[0] || boxes.filter(function (n) { return n.focused; })[0] ||
+      boxes.filter(function (n) { return c && c.x >= n.x && c.x <= n.x + n.w && c.y >= n.y && c.y <= n.y + n.h; })[0] ||
+      boxes.filter(function (n) { return n.id === lastActivated; })[0] || null;
+  }
+  function mirror(list) {
+    var k = canvas.clientWidth / (canvas.width || 1) || 1 / (window.devicePixelRatio || 1);
+    var order = [], field = typedField(list);
+    lastList = list;
+    nodes = new Map();
+    list.forEach(function (n) { nodes.set(n.id, n); });
+    fieldNode = field;
+    list.forEach(function (n) {
+      var el;
+      if (field && n.id === field.id) {
+        el = input;
+        labelInput(n);
+      } else {
+        el = elements.get(n.id);
+        if (!el || el.dataset.role !== n.role) {
+          if (el) el.remove();
+          el = make(n);
+          elements.set(n.id, el);
+        }
+        if (el.getAttribute("aria-label") !== n.label) el.setAttribute("aria-label", n.label);
+        if (n.role === "textbox" && el.textContent !== n.value) el.textContent = n.value;
+      }
+      place(el, n, k);
+      order.push(el);
+    });
+    elements.forEach(function (el, id) {
+      if (!nodes.has(id) || (field && id === field.id)) { el.remove(); elements.delete(id); }
+    });
+    if (!field) { input.setAttribute("aria-hidden", "true"); input.tabIndex = -1; }
+    arrange(order);
+    // The app's focus, moved by its own keys, is the page's too.
+    var focused = list.filter(function (n) { return n.focused; })[0];
+    var el = focused && (field && focused.id === field.id ? input : elements.get(focused.id));
+    var active = document.activeElement;
+    if (el && el !== active && el !== input && (!active || active === document.body || layer.contains(active))) {
+      focusing = true;
+      el.focus({ preventScroll: true });
+      focusing = false;
+    }
+  }
+  function labelInput(n) {
+    input.setAttribute("aria-label", n.label);
+    input.removeAttribute("aria-hidden");
+    input.tabIndex = 0;
+    if (!composing) setInputValue(n.value);
+  }
+  // The layer's children in `order`. The focused element stays where it is, the others are
+  // placed around it: moving it would blur it (and close the on-screen keyboard).
+  function arrange(order) {
+    if (!order.length) return;
+    order.forEach(function (el) { if (el.parentNode !== layer) layer.appendChild(el); });
+    var at = Math.max(0, order.indexOf(document.activeElement)), r = order[at];
+    for (var i = at - 1; i >= 0; r = order[i--]) {
+      if (r.previousElementSibling !== order[i]) layer.insertBefore(order[i], r);
+    }
+    r = order[at];
+    for (var j = at + 1; j < order.length; r = order[j++]) {
+      if (r.nextElementSibling !== order[j]) layer.insertBefore(order[j], r.nextSibling);
+    }
+  }
+  // Tab goes round the app's controls: past the last, the first again (and back).
+  function wrapFocus(e) {
+    var all = Array.prototype.filter.call(layer.querySelectorAll(".control, #text-input"),
+      function (el) { return el !== input || !input.hasAttribute("aria-hidden"); });
+    if (!all.length) return;
+    var i = all.indexOf(document.activeElement);
+    if (e.shiftKey ? i <= 0 : i === all.length - 1 || i < 0) {
+      e.preventDefault();
+      all[e.shiftKey ? all.length - 1 : 0].focus({ preventScroll: true });
+    }
+  }
+  // A live region reads what is added to it (the same text again too); it keeps the last few.
+  function speak(region, text) {
+    var line = document.createElement("p");
+    line.textContent = text;
+    region.appendChild(line);
+    while (region.childNodes.length > 3) region.removeChild(region.firstChild);
+  }
 
   // A shared name test's link (?names=A,B) opens it filled in; the value goes to the app
   // still encoded, which reads it strictly.
