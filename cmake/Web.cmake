@@ -67,6 +67,18 @@ string(JOIN " " CUPIDORE_WEB_LINK_FLAGS
 if(CUPIDORE_WEB_FONT_INDEX)
   string(APPEND CUPIDORE_WEB_LINK_FLAGS " --preload-file ${CUPIDORE_WEB_FONT_INDEX}@/fonts/index.txt")
 endif()
+# Install-folder files fetched after the start (an index of path, served name, picture size):
+# left out of the packed folder, their index packed in their place.
+set(CUPIDORE_WEB_STREAM_INDEX "" CACHE FILEPATH "Index of the install-folder files streamed in after the start")
+if(CUPIDORE_WEB_STREAM_INDEX)
+  file(STRINGS ${CUPIDORE_WEB_STREAM_INDEX} _streamed)
+  foreach(_line ${_streamed})
+    string(REGEX MATCH "^[^ ]+" _path "${_line}")
+    string(APPEND CUPIDORE_WEB_LINK_FLAGS " --exclude-file ${CMAKE_SOURCE_DIR}/assets/${_path}")
+  endforeach()
+  string(APPEND CUPIDORE_WEB_LINK_FLAGS " --preload-file ${CUPIDORE_WEB_STREAM_INDEX}@/stream/index.txt")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CUPIDORE_WEB_STREAM_INDEX})
+endif()
 set(CMAKE_EXE_LINKER_FLAGS "${CMAKE_EXE_LINKER_FLAGS} ${CUPIDORE_WEB_LINK_FLAGS}")
 
 # Sized for a phone's link: the whole program optimised for size, across its files at link time
