@@ -386,7 +386,8 @@ test("a new build reaches a page opened on the old one at its next launch; one t
 test("atlas pages stream in after the menu: the menu shows while they are held, the name test " +
   "waits for them, and a page that cannot be had draws nothing of its own",
 async ({ browser }) => {
-  // Page 7 (the photo test's picture, the small heart, frames) is missing from the host.
+  // This build, with page 7 (the photo test's picture, the small heart, frames) missing.
+  deploy(built);
   const lost = fs.readdirSync(live).find((f) => /^permanentassets-7\.[0-9a-f]{10}\.png$/.test(f));
   check(lost, "the build serves no streamed page 7");
   fs.rmSync(path.join(live, lost));
