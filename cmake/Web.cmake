@@ -4,9 +4,12 @@ set(CUPIDORE_WEB_PREFIXES "" CACHE STRING "Prefixes of the libraries built for t
 set(CUPIDORE_WEB_FONT_INDEX "" CACHE FILEPATH "Index of the fallback font slices served beside the app")
 
 function(cupidore_web_library target lib include_suffix)
+  # Found afresh at each configure: a library's prefix changes with its recipe.
+  string(REPLACE "::" "_" _var ${target})
+  unset(_lib_${target} CACHE)
+  unset(_inc_${_var} CACHE)
   find_library(_lib_${target} NAMES ${lib} PATHS ${CUPIDORE_WEB_PREFIXES} PATH_SUFFIXES lib
     NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
-  string(REPLACE "::" "_" _var ${target})
   find_path(_inc_${_var} NAMES ${ARGN} PATHS ${CUPIDORE_WEB_PREFIXES}
     PATH_SUFFIXES include/${include_suffix} include NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
   add_library(${target} INTERFACE IMPORTED GLOBAL)
