@@ -384,7 +384,7 @@ test("a new build reaches a page opened on the old one at its next launch; one t
 });
 
 test("atlas pages stream in after the menu: the menu shows while they are held, the name test " +
-  "waits for them, and a page that cannot be had draws nothing of its own",
+  "waits for them on a Loading..., and a page that cannot be had draws nothing of its own",
 async ({ browser }) => {
   // This build, with page 7 (the photo test's picture, the small heart, frames) missing.
   deploy(built);
@@ -411,11 +411,13 @@ async ({ browser }) => {
     check(pages.length > 0, "no streamed page was asked for after the menu");
     await page.screenshot({ path: path.join(outDir, "stream-menu-held.png") });
     await tap(page, "nameBtn");
-    await sleep(2500);
+    await waitText(page, "Loading...", 5000);
+    await sleep(1500);
     check(!(await texts(page)).includes("Your name"), "the name test showed before its pictures came");
     await page.screenshot({ path: path.join(outDir, "stream-name-waiting.png") });
     release();
     await waitText(page, "Your name", 30000);
+    check(!(await texts(page)).includes("Loading..."), "the Loading... stayed once the name test showed");
     await waitLog(page, "cannot read permanentassets/1.5x/permanentassets-7.png", 10000);
     await sleep(1500);
     await page.screenshot({ path: path.join(outDir, "stream-name-test.png") });
