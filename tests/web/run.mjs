@@ -768,6 +768,10 @@ for (const [what, plain, broken] of [
       const from = page.log.length;
       await page.tap("#retry");
       await menuUp(page, from);
+      // And the next plain load too: the browser kept the good copy, not the broken one.
+      const next = page.log.length;
+      await page.reload({ waitUntil: "domcontentloaded" });
+      await menuUp(page, next);
     } finally {
       fs.rmSync(dir, { recursive: true, force: true });
     }
