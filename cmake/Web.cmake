@@ -4,9 +4,12 @@ set(CUPIDORE_WEB_PREFIXES "" CACHE STRING "Prefixes of the libraries built for t
 set(CUPIDORE_WEB_FONT_INDEX "" CACHE FILEPATH "Index of the fallback font slices served beside the app")
 
 function(cupidore_web_library target lib include_suffix)
+  # Found afresh at each configure: a library's prefix changes with its recipe.
+  string(REPLACE "::" "_" _var ${target})
+  unset(_lib_${target} CACHE)
+  unset(_inc_${_var} CACHE)
   find_library(_lib_${target} NAMES ${lib} PATHS ${CUPIDORE_WEB_PREFIXES} PATH_SUFFIXES lib
     NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
-  string(REPLACE "::" "_" _var ${target})
   find_path(_inc_${_var} NAMES ${ARGN} PATHS ${CUPIDORE_WEB_PREFIXES}
     PATH_SUFFIXES include/${include_suffix} include NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
   add_library(${target} INTERFACE IMPORTED GLOBAL)
@@ -66,6 +69,18 @@ string(JOIN " " CUPIDORE_WEB_LINK_FLAGS
   -Wno-pthreads-mem-growth)
 if(CUPIDORE_WEB_FONT_INDEX)
   string(APPEND CUPIDORE_WEB_LINK_FLAGS " --preload-file ${CUPIDORE_WEB_FONT_INDEX}@/fonts/index.txt")
+endif()
+# Install-folder files fetched after the start (an index of path, served name, picture size):
+# left out of the packed folder, their index packed in their place.
+set(CUPIDORE_WEB_STREAM_INDEX "" CACHE FILEPATH "Index of the install-folder files streamed in after the start")
+if(CUPIDORE_WEB_STREAM_INDEX)
+  file(STRINGS ${CUPIDORE_WEB_STREAM_INDEX} _streamed)
+  foreach(_line ${_streamed})
+    string(REGEX MATCH "^[^ ]+" _path "${_line}")
+    string(APPEND CUPIDORE_WEB_LINK_FLAGS " --exclude-file ${CMAKE_SOURCE_DIR}/assets/${_path}")
+  endforeach()
+  string(APPEND CUPIDORE_WEB_LINK_FLAGS " --preload-file ${CUPIDORE_WEB_STREAM_INDEX}@/stream/index.txt")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CUPIDORE_WEB_STREAM_INDEX})
 endif()
 set(CMAKE_EXE_LINKER_FLAGS "${CMAKE_EXE_LINKER_FLAGS} ${CUPIDORE_WEB_LINK_FLAGS}")
 

@@ -23,6 +23,7 @@
 
 #include "platform/device/Log.hpp"
 #ifdef __EMSCRIPTEN__
+#include "platform/device/web/StreamedFiles.hpp"
 #include "platform/device/web/WebPage.hpp"
 #endif
 
@@ -432,6 +433,9 @@ bool Files::isSafeRelativePath(const std::string& path) {
 }
 
 std::optional<std::string> Files::readInstallFile(const std::string& relativePath) {
+#ifdef __EMSCRIPTEN__
+    if (StreamedFiles::streamed(relativePath)) return StreamedFiles::read(relativePath);
+#endif
     auto path = installPath(relativePath);
     if (!path) return std::nullopt;
     return readWholeFile(*path);
@@ -471,9 +475,24 @@ std::vector<std::string> listInstallEntries(const fs::path& installDir,
 }  // namespace
 
 std::vector<std::string> Files::listInstallDir(const std::string& relativeDir) {
-    return listInstallEntries(
+    auto names = listInstallEntries(
         installDir(), relativeDir,
         [](const fs::directory_entry& e, std::error_code& ec) { return e.is_regular_file(ec); });
+#ifdef __EMSCRIPTEN__
+    for (auto& n : StreamedFiles::list(relativeDir))
+        if (!std::binary_search(names.begin(), names.end(), n)) names.push_back(std::move(n));
+    std::sort(names.begin(), names.end());
+#endif
+    return names;
+}
+
+std::optional<Files::LaterPicture> Files::arrivesLater(const std::string& relativePath) {
+#ifdef __EMSCRIPTEN__
+    if (auto p = StreamedFiles::picture(relativePath)) return LaterPicture{p->width, p->height};
+#else
+    (void)relativePath;
+#endif
+    return std::nullopt;
 }
 
 std::vector<std::string> Files::listInstallSubdirs(const std::string& relativeDir) {

@@ -50,6 +50,12 @@ public:
                                      MainThreadQueue& queue = MainThreadQueue::instance());
     // Names of the regular files in a folder of the install folder ("" for its top), sorted.
     static std::vector<std::string> listInstallDir(const std::string& relativeDir = "");
+    // A picture of the install folder that is fetched on its first read (the web build streams
+    // some in after the start): its size, from the build's index. Nothing for any other file.
+    struct LaterPicture {
+        int width = 0, height = 0;
+    };
+    static std::optional<LaterPicture> arrivesLater(const std::string& relativePath);
     // Names of the folders in a folder of the install folder, sorted.
     static std::vector<std::string> listInstallSubdirs(const std::string& relativeDir = "");
 

@@ -154,6 +154,9 @@ struct AssetStore::Page {
     std::vector<std::string> names;
     bool first = false;
     bool ahead = false;  // being decoded ahead of need
+    // Fetched on its first read (the web streams pages in after the start): checked when it is
+    // decoded, its size taken from the build's index until then.
+    bool later = false;
     State state = State::Checking;
     std::shared_ptr<TextureData> data;
     std::shared_ptr<Job> job;
@@ -368,6 +371,21 @@ void AssetStore::loadFolder(const std::string& relativeDir, std::function<void(d
         auto job = std::make_shared<Job>();
         p.job = job;
         auto token = MainThreadQueue::instance().beginWork();
+        // A page still to be fetched is checked when it is decoded: nothing to read now.
+        if (const auto later = p.first ? std::nullopt : Files::arrivesLater(p.path)) {
+            p.later = true;
+            job->width = later->width;
+            job->height = later->height;
+            job->ok = true;
+            job->finish();
+            MainThreadQueue::instance().post(
+                [weak, i]() {
+                    auto shared = weak.lock();
+                    if (AssetStore* self = shared ? shared->store : nullptr) self->checked(i);
+                },
+                std::move(token));
+            continue;
+        }
         std::thread([job, path = p.path, decode = p.first, weak, i,
                      token = std::move(token)]() mutable {
             const auto bytes = Files::readInstallFile(path);
@@ -414,6 +432,12 @@ bool AssetStore::waitedFor(std::size_t page) const {
 bool AssetStore::pageDone(std::size_t page) const {
     const auto s = _pages[page]->state;
     return s == Page::State::Ready || s == Page::State::Failed;
+}
+
+bool AssetStore::isArriving(const Names& names) const {
+    const auto pages = pagesOf(names);
+    return std::any_of(pages.begin(), pages.end(),
+                       [this](std::size_t i) { return _pages[i]->later && !pageDone(i); });
 }
 
 bool AssetStore::isReady(const Names& names) const {
@@ -488,7 +512,12 @@ void AssetStore::decoded(std::size_t i) {
     if (auto job = p.job) {
         if (!job->take()) return;
         p.job.reset();
-        if (job->surface) {
+        if (job->surface &&
+            (job->surface->w != p.data->width() || job->surface->h != p.data->height())) {
+            log("AssetStore: " + p.path + " is not of the size it was listed with");
+            job->surface.reset();
+            p.state = Page::State::Failed;
+        } else if (job->surface) {
             p.data->provide(job->surface.release());
         } else {
             log("AssetStore: " + job->error);

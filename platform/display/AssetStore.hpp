@@ -61,6 +61,9 @@ public:
     // pictures draw nothing). Cancelled when the handle goes.
     Subscription whenReady(const Names& names, std::function<void()> ready);
     bool isReady(const Names& names) const;
+    // Whether any of those pictures is on a page still to be fetched (where pages stream in
+    // after the start, as on the web).
+    bool isArriving(const Names& names) const;
 
     // nullptr when the store has no picture of that name.
     TexturePtr getTexture(const std::string& name) const;

@@ -383,27 +383,116 @@ test("a new build reaches a page opened on the old one at its next launch; one t
   await startServer();
 });
 
+test("atlas pages stream in after the menu: the menu shows while they are held, the name test " +
+  "waits for them on a Loading..., and a page that cannot be had draws nothing of its own",
+async ({ browser }) => {
+  // This build, with page 7 (the photo test's picture, the small heart, frames) missing.
+  deploy(built);
+  const lost = fs.readdirSync(live).find((f) => /^permanentassets-7\.[0-9a-f]{10}\.png$/.test(f));
+  check(lost, "the build serves no streamed page 7");
+  fs.rmSync(path.join(live, lost));
+  let release;
+  const released = new Promise((r) => { release = r; });
+  const pages = [];
+  const proxy = await countingProxy(url, (p) => {
+    if (!/^\/permanentassets-\d\.[0-9a-f]{10}\.png$/.test(p)) return null;
+    pages.push(p);
+    return released;
+  });
+  const savedUrl = url;
+  url = proxy.url;
+  try {
+    const context = await browser.createBrowserContext();
+    const page = await newPage(context);
+    await page.setBypassServiceWorker(true);
+    await openApp(context, page);
+    await sleep(500);
+    check(await findNamed(page, "nameBtn"), "the menu has no name button while the pages are held");
+    check(pages.length > 0, "no streamed page was asked for after the menu");
+    await page.screenshot({ path: path.join(outDir, "stream-menu-held.png") });
+    await tap(page, "nameBtn");
+    await waitText(page, "Loading...", 5000);
+    await sleep(1500);
+    check(!(await texts(page)).includes("Your name"), "the name test showed before its pictures came");
+    await page.screenshot({ path: path.join(outDir, "stream-name-waiting.png") });
+    release();
+    await waitText(page, "Your name", 30000);
+    check(!(await texts(page)).includes("Loading..."), "the Loading... stayed once the name test showed");
+    await waitLog(page, "cannot read permanentassets/1.5x/permanentassets-7.png", 10000);
+    await sleep(1500);
+    await page.screenshot({ path: path.join(outDir, "stream-name-test.png") });
+    // Its fields take a name as usual.
+    await typeInto(page, "_yourNameArea", "Ann");
+    await sleep(500);
+    check((await texts(page)).includes("Ann"), "the name test does not take a name");
+    await context.close();
+  } finally {
+    release();
+    url = savedUrl;
+    proxy.close();
+    deploy(built);
+  }
+});
+
 // ---- figures (bench/web/run) ---------------------------------------------------------------------
 
 // A loopback proxy in front of a site's own server that records each answer as it crosses the
-// wire (body bytes as sent, compressed), so that any build is counted the same way.
-async function countingProxy(backend) {
+// wire (body bytes as sent, compressed), so that any build is counted the same way. While
+// `shaped.on`, it is the slow link itself: each answer starts `latency` ms after its request,
+// and all answers share the link's rate, in the order their bytes come. (The browser's own
+// throttling leaves out what the program's worker threads fetch.)
+// `gate(path)`, when given, is awaited before a request goes on.
+async function countingProxy(backend, gate = null) {
   const http = await import("node:http");
   const seen = [];
   const target = new URL(backend);
+  const shaped = { on: false, freeAt: 0 };
+  const rate = SLOW.downloadThroughput / 1000;  // bytes per ms
+  // What waits for the link, in order: each runs once the bytes before it have crossed.
+  const queue = [];
+  let pumping = null;
+  const pump = () => {
+    pumping = null;
+    while (queue.length && queue[0].at <= Date.now()) queue.shift().fn();
+    if (queue.length) pumping = setTimeout(pump, Math.max(1, queue[0].at - Date.now()));
+  };
+  const later = (fn) => {
+    if (!shaped.on && !queue.length) return fn();
+    queue.push({ fn, at: shaped.freeAt });
+    if (!pumping) pumping = setTimeout(pump, Math.max(1, shaped.freeAt - Date.now()));
+  };
+  const occupy = (bytes) => {
+    if (!shaped.on) return;
+    shaped.freeAt = Math.max(Date.now(), shaped.freeAt) + bytes / rate;
+  };
   const proxy = http.createServer((req, res) => {
-    const up = http.request({ host: target.hostname, port: target.port, path: req.url,
-      method: req.method, headers: req.headers }, (r) => {
-      res.writeHead(r.statusCode, r.headers);
-      let bytes = 0;
-      r.on("data", (d) => { bytes += d.length; res.write(d); });
-      r.on("end", () => { seen.push({ path: req.url.split("?")[0], status: r.statusCode, bytes }); res.end(); });
-    });
-    up.on("error", () => { res.writeHead(502); res.end(); });
-    req.pipe(up);
+    const forward = () => {
+      const up = http.request({ host: target.hostname, port: target.port, path: req.url,
+        method: req.method, headers: req.headers }, (r) => {
+        res.writeHead(r.statusCode, r.headers);
+        let bytes = 0;
+        r.on("data", (d) => {
+          bytes += d.length;
+          for (let i = 0; i < d.length; i += 16384) {
+            const piece = d.subarray(i, i + 16384);
+            occupy(piece.length);
+            later(() => res.write(piece));
+          }
+        });
+        r.on("end", () => later(() => {
+          seen.push({ path: req.url.split("?")[0], status: r.statusCode, bytes, at: Date.now() });
+          res.end();
+        }));
+      });
+      up.on("error", () => { res.writeHead(502); res.end(); });
+      req.pipe(up);
+    };
+    const go = () => (shaped.on ? setTimeout(forward, SLOW.latency) : forward());
+    if (gate) Promise.resolve(gate(req.url.split("?")[0])).then(go);
+    else go();
   });
   await new Promise((r) => proxy.listen(0, "127.0.0.1", r));
-  return { seen, url: `http://127.0.0.1:${proxy.address().port}/`, close: () => proxy.close() };
+  return { seen, shaped, url: `http://127.0.0.1:${proxy.address().port}/`, close: () => proxy.close() };
 }
 
 // One build's figures: bytes before the menu and the menu's time on the slow link, the whole
@@ -425,14 +514,27 @@ async function wireFigures(browser, tree) {
     await page.setBypassServiceWorker(true);
     const cdp = await page.createCDPSession();
     await cdp.send("Network.enable");
-    await cdp.send("Network.emulateNetworkConditions", SLOW);
     await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
+    proxy.shaped.on = true;
+    const logAt = [];
+    page.on("console", (m) => logAt.push([m.text(), Date.now()]));
     const t0 = Date.now();
     await openApp(context, page);
     const toMenu = Date.now() - t0;
+    // The poster: when the page's largest paint (the still of the menu) was drawn.
+    const poster = await page.evaluate(() => new Promise((resolve) => {
+      new PerformanceObserver((l) => resolve(l.getEntries().pop().startTime))
+        .observe({ type: "largest-contentful-paint", buffered: true });
+      setTimeout(() => resolve(NaN), 2000);
+    }));
+    if (process.env.CUPIDORE_WEB_TIMES) {
+      for (const a of proxy.seen) console.log(`      ${((a.at - t0) / 1000).toFixed(2)} s  ${a.path} ${a.bytes} B`);
+      for (const [t, at] of logAt.filter(([t]) => /assets loaded|entered to|AssetStore: (waiting|loading)|cannot fetch|first frame/.test(t)))
+        console.log(`      ${((at - t0) / 1000).toFixed(2)} s  ${t}`);
+    }
     const beforeMenu = take();
     await cdp.send("Emulation.setCPUThrottlingRate", { rate: 1 });
-    await cdp.send("Network.emulateNetworkConditions", { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+    proxy.shaped.on = false;
     await page.waitForFunction(async () => {
       const reg = await navigator.serviceWorker.getRegistration();
       return !!(reg && reg.active && !reg.installing);
@@ -458,7 +560,7 @@ async function wireFigures(browser, tree) {
     await settle();
     const emoji = take().filter((a) => a.path.includes("/fonts/"));
     await context.close();
-    return { toMenu, beforeMenu: sum(beforeMenu), beforeMenuFiles: beforeMenu.length,
+    return { toMenu, poster, beforeMenu: sum(beforeMenu), beforeMenuFiles: beforeMenu.length,
       firstVisit: sum(beforeMenu) + sum(rest), firstVisitAnswers: beforeMenu.length + rest.length,
       second: sum(second), secondAnswers: second.length, jp: sum(jp), emoji: sum(emoji) };
   } finally {
@@ -476,6 +578,7 @@ async function figures(browser) {
   const kb = (b) => `${(b / 1024).toFixed(0)} KiB`;
   const rows = [
     ["bytes before the menu (slow link)", (f) => `${kb(f.beforeMenu)} in ${f.beforeMenuFiles} answers`, "beforeMenu"],
+    ["poster drawn (largest paint)", (f) => `${(f.poster / 1000).toFixed(2)} s`, "poster"],
     ["menu after (150 ms, 1.6 Mbit/s, CPU x4)", (f) => `${(f.toMenu / 1000).toFixed(1)} s`, "toMenu"],
     ["whole first visit, worker included", (f) => `${kb(f.firstVisit)} in ${f.firstVisitAnswers} answers`, "firstVisit"],
     ["second visit", (f) => `${f.second} B in ${f.secondAnswers} answers`, "second"],

@@ -769,6 +769,10 @@ for (const [what, plain, broken] of [
       const from = page.log.length;
       await page.tap("#retry");
       await menuUp(page, from);
+      // And the next plain load too: the browser kept the good copy, not the broken one.
+      const next = page.log.length;
+      await page.reload({ waitUntil: "domcontentloaded" });
+      await menuUp(page, next);
     } finally {
       fs.rmSync(dir, { recursive: true, force: true });
     }
@@ -856,10 +860,16 @@ async function figures({ browser, context, url }) {
   fs.rmSync(dir, { recursive: true, force: true });
 
   // Frame intervals through a name test, from the page's own frame callbacks.
+  // Beside them, the app's own work in each turn of its loop (Emscripten's main loop calls
+  // these hooks around every turn).
   await page.evaluate(() => {
     window.__frames = [];
+    window.__work = [];
     const tick = (t) => { window.__frames.push(t); requestAnimationFrame(tick); };
     requestAnimationFrame(tick);
+    let began = 0;
+    Module.preMainLoop = () => { began = performance.now(); };
+    Module.postMainLoop = () => { window.__work.push(performance.now() - began); };
   });
   await tap(page, "nameBtn");
   await waitText(page, "Your name");
@@ -868,6 +878,7 @@ async function figures({ browser, context, url }) {
   // Looked at once a second only, so that reading the tree weighs little on the frames.
   await runTest(page, null, 1000);
   const stamps = await page.evaluate(() => window.__frames);
+  const work = await page.evaluate(() => window.__work);
   const gaps = stamps.slice(1).map((t, i) => t - stamps[i]);
   await cdp.send("Performance.enable");
   const metrics = Object.fromEntries((await cdp.send("Performance.getMetrics")).metrics
@@ -898,6 +909,8 @@ async function figures({ browser, context, url }) {
   say(`ratio web/desktop to the menu: ${(toMenu / quantile(runs, 0.5)).toFixed(2)}`);
   say(`frame interval through a name test: median ${quantile(gaps, 0.5).toFixed(1)} ms, ` +
     `p95 ${quantile(gaps, 0.95).toFixed(1)} ms, max ${Math.max(...gaps).toFixed(1)} ms (${gaps.length} frames)`);
+  say(`the app's own work per turn through it: median ${quantile(work, 0.5).toFixed(1)} ms, ` +
+    `p95 ${quantile(work, 0.95).toFixed(1)} ms, max ${Math.max(...work).toFixed(1)} ms (${work.length} turns)`);
   say(`page memory: wasm heap ${kb(wasmHeap)}, JS heap ${kb(metrics.JSHeapTotalSize || 0)}`);
   fs.writeFileSync(path.join(outDir, "figures.txt"), lines.join("\n") + "\n");
 }

@@ -44,6 +44,14 @@ pf::TexturePtr AssetModel::getPermanentAsset(const std::string& name) const {
     return store().getTexture(name);
 }
 
+pf::Subscription AssetModel::whenArrived(const std::string& prefix,
+                                         std::function<void()> ready) const {
+    const pf::AssetStore::Names names{prefix + "*"};
+    if (store().isArriving(names)) return store().whenReady(names, std::move(ready));
+    if (ready) ready();
+    return {};
+}
+
 std::vector<pf::TexturePtr> AssetModel::getPermanentAssets(const std::string& prefix) const {
     return store().getTextures(prefix);
 }

@@ -33,6 +33,8 @@ public:
 
     pf::TexturePtr getPermanentAsset(const std::string& name) const override;
     std::vector<pf::TexturePtr> getPermanentAssets(const std::string& prefix) const override;
+    [[nodiscard]] pf::Subscription whenArrived(const std::string& prefix,
+                                               std::function<void()> ready) const override;
 
 private:
     pf::AssetStore& store() const;

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "app/GameConfig.hpp"
+#include "app/modules/language/model/LanguageManager.hpp"
 #include "app/modules/ui/model/TouchTarget.hpp"
 #include "platform/display/DisplayEngine.hpp"
 #include "platform/display/TouchEvent.hpp"
@@ -73,10 +74,44 @@ void ScreenManager::show(std::shared_ptr<ScreenBase> screen, int time,
             }));
     }
     _currentScreen->setVisible(false);
+    _awaited = screen;
+    hideWaiting();
     _baseLayer->addChild(_currentScreen);
+    if (_awaited.expired()) return;
+    if (auto* engine = pf::DisplayEngine::current()) {
+        std::weak_ptr<ScreenManager*> alive = _alive;
+        engine->juggler().delayedCall(_alive, WAITING_DELAY, [alive, weak = _awaited] {
+            auto a = alive.lock();
+            if (a && *a && !weak.expired() && weak.lock() == (*a)->_awaited.lock())
+                (*a)->showWaiting();
+        });
+    }
+}
+
+void ScreenManager::showWaiting() {
+    if (_waiting) return;
+    const auto w = static_cast<float>(GameConfig::RESOLUTION.x);
+    const auto h = static_cast<float>(GameConfig::RESOLUTION.y);
+    _waiting = std::make_shared<pf::TextField>(w, 200, LanguageManager::data().loadingText,
+                                               GameConfig::MAIN_FONT, 100, 0xFFFFFF);
+    _waiting->setName("_waitingText");
+    _waiting->setAutoScale(true);
+    _waiting->setHAlign(pf::HAlign::Center);
+    _waiting->setVAlign(pf::VAlign::Center);
+    _waiting->setPosition(0, (h - 200) / 2);
+    _waiting->setTouchable(false);
+    _display->addChild(_waiting);
+}
+
+void ScreenManager::hideWaiting() {
+    if (!_waiting) return;
+    _waiting->removeFromParent();
+    _waiting.reset();
 }
 
 void ScreenManager::onContentReady() {
+    _awaited.reset();
+    hideWaiting();
     if (_transitionCount > 0) {
         _hasWaitingTransition = true;
         return;

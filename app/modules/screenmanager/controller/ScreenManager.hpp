@@ -10,6 +10,7 @@
 #include "app/modules/screenmanager/controller/IScreenManager.hpp"
 #include "app/modules/screenmanager/transitions/ScreenTransition.hpp"
 #include "platform/display/Quad.hpp"
+#include "platform/display/TextField.hpp"
 
 class ScreenManager : public IScreenManager {
 public:
@@ -33,6 +34,7 @@ public:
     const std::shared_ptr<pf::Sprite>& windowLayer() const { return _windowLayer; }
 
 private:
+    static constexpr double WAITING_DELAY = 0.3;  // seconds
     struct TransitionProps {
         double time = 1;
         std::string type;
@@ -44,6 +46,10 @@ private:
                          std::shared_ptr<ScreenBase> to);
     void onTransitionComplete();
     void applyResize(int w, int h);
+    // A screen whose content is not ready a moment after it was asked for (its pictures still
+    // coming) has a short "Loading..." over what shows meanwhile.
+    void showWaiting();
+    void hideWaiting();
 
     std::shared_ptr<pf::Sprite> _display, _baseLayer, _windowLayer;
     std::shared_ptr<ScreenBase> _prevScreen;
@@ -58,6 +64,8 @@ private:
     bool _hasWaitingTransition = false;
     std::vector<std::shared_ptr<ScreenBase>> _windowQueue;
     std::shared_ptr<ScreenBase> _currentScreen;
+    std::weak_ptr<ScreenBase> _awaited;  // asked for, its content not ready yet
+    std::shared_ptr<pf::TextField> _waiting;
 
     // One content-ready listener per screen.
     std::vector<std::pair<std::weak_ptr<ScreenBase>, pf::Subscription>> _readyListeners;

@@ -134,7 +134,12 @@ void MainMenuVC::addContent(const std::shared_ptr<IAssetModel>& assetModel) {
     // 8. Spacing between the row and the buttons.
     layOutHeart(rowBottom, nameBtn ? nameBtn->getBounds(this).y : captionTop);
 
-    fillHeart();
+    // Once its frames are there (they may stream in after the menu shows).
+    if (assets) {
+        _heartArrived = assets->whenArrived(HEART_FRAMES, [this] { fillHeart(); });
+    } else {
+        fillHeart();
+    }
     // 9. Ready to be revealed.
     contentReady();
 }

@@ -78,4 +78,5 @@ private:
     std::shared_ptr<pf::MovieClip> _heart;
     std::shared_ptr<pf::Quad> _moreGameBtn;
     std::vector<pf::Subscription> _subs;
+    pf::Subscription _heartArrived;
 };

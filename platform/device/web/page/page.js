@@ -622,11 +622,23 @@
         return r;
       });
   }
+  // The program and its data are asked for as soon as this script runs, while the page looks
+  // at what the browser can do; the answers wait for start(), which reports their failures.
+  var early = null;
+  function fetchProgram() {
+    if (!early) {
+      early = { wasm: fetchOk(FILES.wasm), data: fetchOk(FILES.data) };
+      early.wasm.catch(function () {});
+      early.data.catch(function () {});
+    }
+    return early;
+  }
   var wasm = null, packed = null;
   function start() {
     if (start.done) return;
     start.done = true;
-    wasm = fetchOk(FILES.wasm).then(function (r) {
+    var program = fetchProgram();
+    wasm = program.wasm.then(function (r) {
       var type = r.headers.get("Content-Type") || "";
       if (WebAssembly.compileStreaming && type.indexOf("application/wasm") === 0)
         return WebAssembly.compileStreaming(r);
@@ -634,7 +646,7 @@
     });
     wasm.catch(function (e) { loadFailed(FILES.wasm + ": " + e); });
     // The program runs once its data is in: it takes it from getPreloadedPackage at once.
-    fetchOk(FILES.data).then(function (r) { return r.arrayBuffer(); }).then(function (buf) {
+    program.data.then(function (r) { return r.arrayBuffer(); }).then(function (buf) {
       packed = buf;
       var program = document.createElement("script");
       program.src = FILES.program;
@@ -673,5 +685,6 @@
       start();
     }
   }
+  if (window.fetch && window.WebAssembly && typeof SharedArrayBuffer !== "undefined") fetchProgram();
   requestAnimationFrame(function () { setTimeout(startWhereItRuns, 0); });
 })();
