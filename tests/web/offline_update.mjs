@@ -353,7 +353,8 @@ test("a new build reaches a page opened on the old one at its next launch; one t
   // build goes on, online and then offline.
   const third = buildSite("third", (dir) => {
     const f = path.join(dir, "page.js");
-    fs.writeFileSync(f, fs.readFileSync(f, "utf8") + "\n// the third build\n");
+    // A statement, not a comment: the page's script goes out minified.
+    fs.writeFileSync(f, fs.readFileSync(f, "utf8") + "\nvar cupidoreThirdBuild = 3;\n");
     const h = path.join(dir, "index.html");
     fs.writeFileSync(h, fs.readFileSync(h, "utf8").replace("</style>",
       "  #canvas { filter: hue-rotate(90deg); }\n</style>"));

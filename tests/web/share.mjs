@@ -10,6 +10,7 @@ import { spawn } from "node:child_process";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import puppeteer from "puppeteer-core";
+import { ready } from "./run.mjs";
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 const site = path.join(root, "build/web");
@@ -124,6 +125,8 @@ async function shareNames(browser, url, kind) {
   await waitLog(page, "Opening the name test of the launch link");
   await waitText(page, "abc");
   await waitText(page, "abd");
+  // Test takes touches once the screen has come in: a tap during its entrance does nothing.
+  await ready(page, "_testBtn");
   await tap(page, "_testBtn");
   const end = Date.now() + 30000;
   while (Date.now() < end && !(await texts(page)).includes("Again")) {
