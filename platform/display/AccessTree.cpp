@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <memory>
-#include <set>
+#include <utility>
 
 #include "platform/device/Log.hpp"
 #include "platform/display/DisplayObjectContainer.hpp"
@@ -44,7 +44,7 @@ struct State {
     // advert) and that has gone.
     std::weak_ptr<DisplayObject> returnTo;
     std::uint64_t sceneVersion = 0, hash = 0, revision = 0;
-    std::set<std::uint64_t> warned;  // objects whose missing label was reported
+    std::vector<std::uint64_t> warned;  // objects whose missing label was reported
 } g_state;
 
 void visit(DisplayObject& o, float parentAlpha, const Rect& canvas, std::vector<Found>& out) {
@@ -67,8 +67,11 @@ void visit(DisplayObject& o, float parentAlpha, const Rect& canvas, std::vector<
             n.label = info->label;
             if (n.label.empty()) {
                 n.label = o.name().empty() ? accessRoleName(info->role) : o.name();
-                if (g_state.warned.insert(n.id).second)
+                if (std::find(g_state.warned.begin(), g_state.warned.end(), n.id) ==
+                    g_state.warned.end()) {
+                    g_state.warned.push_back(n.id);
                     log("Warning: no label for " + n.label + "; it is announced by its name");
+                }
             }
             n.bounds = b;
             n.value = o.accessValue();
@@ -81,20 +84,31 @@ void visit(DisplayObject& o, float parentAlpha, const Rect& canvas, std::vector<
     }
 }
 
+// A stable insertion sort by a key: the tree holds a few dozen nodes at most, and this keeps
+// the library's merge sort (several kilobytes of code) out of the web build.
+void sortBy(Found* first, Found* last, float (*key)(const Found&)) {
+    for (Found* i = first; i != last; ++i)
+        for (Found* j = i; j != first && key(*j) < key(*(j - 1)); --j) std::swap(*j, *(j - 1));
+}
+
+float centreY(const Found& f) {
+    return f.node.bounds.y + f.node.bounds.height / 2;
+}
+
+float left(const Found& f) {
+    return f.node.bounds.x;
+}
+
 // Rows top to bottom, each left to right: a node joins a row when its centre lies within the
 // height of the row's first node.
 void readingOrder(std::vector<Found>& found) {
-    auto centreY = [](const Found& f) { return f.node.bounds.y + f.node.bounds.height / 2; };
-    std::stable_sort(found.begin(), found.end(),
-                     [&](const Found& a, const Found& b) { return centreY(a) < centreY(b); });
+    Found* const all = found.data();
+    sortBy(all, all + found.size(), centreY);
     for (std::size_t start = 0; start < found.size();) {
-        const Rect& first = found[start].node.bounds;
+        const float bottom = found[start].node.bounds.bottom();
         std::size_t end = start + 1;
-        while (end < found.size() && centreY(found[end]) <= first.bottom()) ++end;
-        std::stable_sort(
-            found.begin() + static_cast<std::ptrdiff_t>(start),
-            found.begin() + static_cast<std::ptrdiff_t>(end),
-            [](const Found& a, const Found& b) { return a.node.bounds.x < b.node.bounds.x; });
+        while (end < found.size() && centreY(found[end]) <= bottom) ++end;
+        sortBy(all + start, all + end, left);
         start = end;
     }
 }
