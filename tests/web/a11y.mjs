@@ -16,8 +16,8 @@ import path from "node:path";
 import zlib from "node:zlib";
 import { createRequire } from "node:module";
 import {
-  Failure, LOAD, PHONE, STEP, check, desktop, dump, launch, newPage, openApp, outDir, ready, root,
-  serve, shot, site, state, turns, until, waitLog, waitText,
+  Failure, LOAD, PHONE, STEP, check, desktop, dump, newPage, openApp, outDir, ready, root,
+  runSuite, shot, site, state, turns, until, waitLog, waitText,
 } from "./run.mjs";
 
 const require = createRequire(import.meta.url);
@@ -400,35 +400,4 @@ async function figures({ browser, url }) {
 
 // ---- running ----------------------------------------------------------------------------------------
 
-if (!fs.existsSync(path.join(site, "index.html")) || !fs.existsSync(desktop)) {
-  console.error("run scripts/web and build the desktop release first");
-  process.exit(2);
-}
-const browser = await launch();
-let failed = 0;
-const only = process.argv.indexOf("--only");
-const chosen = process.argv.includes("--figures") ? [{ name: "figures", fn: figures }]
-  : only > 0 ? tests.filter((t) => t.name.includes(process.argv[only + 1])) : tests;
-const started = Date.now();
-try {
-  for (const t of chosen) {
-    const start = Date.now();
-    const server = await serve();
-    const context = await browser.createBrowserContext();
-    try {
-      await t.fn({ browser, context, url: server.url });
-      console.log(`ok    ${t.name} (${((Date.now() - start) / 1000).toFixed(1)} s)`);
-    } catch (e) {
-      failed++;
-      console.log(`FAIL  ${t.name}\n      ${e instanceof Failure ? e.message : e.stack}`);
-    } finally {
-      await context.close().catch(() => {});
-      await server.stop();
-    }
-  }
-} finally {
-  await browser.close();
-}
-console.log((failed ? `${failed} of ${chosen.length} failed` : `all ${chosen.length} passed`) +
-  ` in ${((Date.now() - started) / 1000).toFixed(1)} s`);
-process.exit(failed ? 1 : 0);
+await runSuite(tests, figures);

@@ -917,51 +917,57 @@ async function figures({ browser, context, url }) {
 
 // ---- running ----------------------------------------------------------------------------------------
 
-// The helpers, for the other browser tests; the tests run when this file is run itself (the
-// block below, left unindented).
-export { check, desktop, dump, Failure, findNamed, launch, LOAD, menuUp, newPage, openApp, outDir, PHONE, ready, root, runTest, serve, shot, site, state, STEP, tap, texts, turns, typeInto, until, visible, waitLog, waitText };
+// Runs a file's tests, or its figures with --figures, or those whose name holds the text after
+// --only: each with a server of its own (a fresh origin) and a browser context, and what it
+// opened closed when it ends, last opened first. Ends the process with the outcome.
+async function runSuite(tests, figures) {
+  if (!fs.existsSync(path.join(site, "index.html")) || !fs.existsSync(desktop)) {
+    console.error("run scripts/web and build the desktop release first");
+    process.exit(2);
+  }
+  const browser = await launch();
+  let failed = 0;
+  const only = process.argv.indexOf("--only");
+  const chosen = process.argv.includes("--figures") ? [{ name: "figures", fn: figures }]
+    : only > 0 ? tests.filter((t) => t.name.includes(process.argv[only + 1])) : tests;
+  const started = Date.now();
+  try {
+    for (const t of chosen) {
+      const start = Date.now();
+      // What the test opened is closed when it ends, last opened first, whatever happened.
+      const cleanups = [];
+      const defer = (fn) => cleanups.push(fn);
+      try {
+        const server = await serve();
+        defer(server.stop);
+        const context = await browser.createBrowserContext();
+        defer(() => context.close());
+        const skipped = await t.fn({ browser, context, url: server.url, stopServer: server.stop, defer,
+          serveSite: async (dir) => {
+            const s = await serve(dir);
+            defer(s.stop);
+            return s.url;
+          } });
+        console.log(`${skipped ? "skip" : "ok  "}  ${t.name} (${((Date.now() - start) / 1000).toFixed(1)} s)` +
+          (skipped ? `\n      ${skipped}` : ""));
+      } catch (e) {
+        failed++;
+        console.log(`FAIL  ${t.name}\n      ${e instanceof Failure ? e.message : e.stack}`);
+      } finally {
+        for (const fn of cleanups.reverse()) await Promise.resolve().then(fn).catch(() => {});
+      }
+    }
+  } finally {
+    await browser.close();
+  }
+  console.log((failed ? `${failed} of ${chosen.length} failed` : `all ${chosen.length} passed`) +
+    ` in ${((Date.now() - started) / 1000).toFixed(1)} s`);
+  process.exit(failed ? 1 : 0);
+}
+
+// The helpers, for the other browser tests; this file's own tests run when it is run itself.
+export { check, desktop, dump, Failure, findNamed, launch, LOAD, menuUp, newPage, openApp, outDir, PHONE, ready, root, runSuite, runTest, serve, shot, site, state, STEP, tap, texts, turns, typeInto, until, visible, waitLog, waitText };
 
 if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
-if (!fs.existsSync(path.join(site, "index.html")) || !fs.existsSync(desktop)) {
-  console.error("run scripts/web and build the desktop release first");
-  process.exit(2);
-}
-const browser = await launch();
-let failed = 0;
-const only = process.argv.indexOf("--only");
-const chosen = process.argv.includes("--figures") ? [{ name: "figures", fn: figures }]
-  : only > 0 ? tests.filter((t) => t.name.includes(process.argv[only + 1])) : tests;
-const started = Date.now();
-try {
-  for (const t of chosen) {
-    const start = Date.now();
-    // What the test opened is closed when it ends, last opened first, whatever happened.
-    const cleanups = [];
-    const defer = (fn) => cleanups.push(fn);
-    try {
-      const server = await serve();
-      defer(server.stop);
-      const context = await browser.createBrowserContext();
-      defer(() => context.close());
-      const skipped = await t.fn({ browser, context, url: server.url, stopServer: server.stop, defer,
-        serveSite: async (dir) => {
-          const s = await serve(dir);
-          defer(s.stop);
-          return s.url;
-        } });
-      console.log(`${skipped ? "skip" : "ok  "}  ${t.name} (${((Date.now() - start) / 1000).toFixed(1)} s)` +
-        (skipped ? `\n      ${skipped}` : ""));
-    } catch (e) {
-      failed++;
-      console.log(`FAIL  ${t.name}\n      ${e instanceof Failure ? e.message : e.stack}`);
-    } finally {
-      for (const fn of cleanups.reverse()) await Promise.resolve().then(fn).catch(() => {});
-    }
-  }
-} finally {
-  await browser.close();
-}
-console.log((failed ? `${failed} of ${chosen.length} failed` : `all ${chosen.length} passed`) +
-  ` in ${((Date.now() - started) / 1000).toFixed(1)} s`);
-process.exit(failed ? 1 : 0);
+  await runSuite(tests, figures);
 }
