@@ -13,9 +13,10 @@ usage: access.py CUPIDORE OUT_DIR"""
 import json
 import os
 import struct
-import subprocess
 import sys
 import zlib
+
+import headless
 
 SCALE = 1080 / 720  # device pixels per canvas unit at 1080x1920
 LONG_NAME = "Maximilianowiczowna-Kowals"  # 26 units: the longest a field takes
@@ -95,16 +96,9 @@ dump refused.jsonl
 
 
 def run(cupidore, out, name, text):
-    path = os.path.join(out, name + ".script")
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(text)
-    done = subprocess.run([cupidore, "--headless", "--size", "1080x1920", "--seed", "7",
-                           "--script", path, "--out", out,
-                           "--config-url", "http://127.0.0.1:9/quentaConfig.json",
-                           "--analytics-url", "http://127.0.0.1:9/collect",
-                           "--data", os.path.join(out, name + "-data"),
-                           "--log", os.path.join(out, name + ".log")],
-                          stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    path = headless.write_script(os.path.join(out, name + ".script"), text)
+    done = headless.run(cupidore, path, out, data=os.path.join(out, name + "-data"),
+                        log=os.path.join(out, name + ".log"))
     return done.returncode, done.stderr
 
 

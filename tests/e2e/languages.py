@@ -13,6 +13,8 @@ import re
 import subprocess
 import sys
 
+import headless
+
 SIZES = ["1080x1920", "1536x2048"]
 SLACK = 0.75  # canvas units of rounding allowed at a box's edge
 
@@ -49,15 +51,9 @@ def main():
         script = "social unsupported\nads heyzap interstitial nofill\n"
         for step, before, _ in STEPS:
             script += before + f"dump {step}.jsonl\nscreenshot {step}.png\n"
-        path = os.path.join(d, "run.script")
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(script)
-        run = subprocess.run([cupidore, "--headless", "--size", size, "--seed", "7", "--lang", code,
-                              "--script", path, "--out", d, "--log", os.path.join(d, "log.txt"),
-                              "--data", os.path.join(d, "data"),
-                              "--config-url", "http://127.0.0.1:9/quentaConfig.json",
-                              "--analytics-url", "http://127.0.0.1:9/collect"],
-                             capture_output=True, text=True)
+        path = headless.write_script(os.path.join(d, "run.script"), script)
+        run = headless.run(cupidore, path, d, size=size, log=os.path.join(d, "log.txt"),
+                           extra=["--lang", code])
         if run.returncode != 0:
             failures.append(f"{size}: exit status {run.returncode}: {run.stderr.strip()}")
             continue

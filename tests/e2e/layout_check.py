@@ -18,8 +18,9 @@ usage: layout_check.py CUPIDORE OUT_DIR WIDTHxHEIGHT"""
 import json
 import os
 import shutil
-import subprocess
 import sys
+
+import headless
 
 FINGER = 48 * 720 / 412
 # Heights of the heart at rest on a 1080 x 1920 phone: the tests' container, the menu's heart.
@@ -97,13 +98,8 @@ def box(o):
 def run(cupidore, out, size, lines, data, name):
     os.makedirs(out, exist_ok=True)
     script = os.path.join(out, name + ".script")
-    with open(script, "w") as f:
-        f.write("\n".join(lines) + "\n")
-    r = subprocess.run([cupidore, "--headless", "--size", size, "--seed", "7", "--script", script,
-                        "--out", out, "--data", data,
-                        "--config-url", "http://127.0.0.1:9/quentaConfig.json",
-                        "--analytics-url", "http://127.0.0.1:9/collect"],
-                       capture_output=True, text=True, timeout=240)
+    headless.write_script(script, "\n".join(lines) + "\n")
+    r = headless.run(cupidore, script, out, size=size, data=data, timeout=240)
     if r.returncode != 0:
         # The driver names the failing line last.
         lines = [l for l in r.stderr.splitlines() if l.startswith("line ")]

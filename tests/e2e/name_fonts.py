@@ -13,6 +13,8 @@ import shutil
 import subprocess
 import sys
 
+import headless
+
 NOTO = "/usr/share/fonts/truetype/noto/"
 KHMER, MYANMAR = "ចន្ទ្រា", "အောင်ဆန်းစုကြည်"
 LISTED = ["Ann", "محمد", "प्रियंका", "山田花子", "😍 Mia"]
@@ -26,15 +28,9 @@ def run(cupidore, out, name, names, env):
     for i, n in enumerate(names):
         lines += ["tap _yourNameArea", "type " + n, "dump n%02d.txt" % i,
                   "tap backBtnTf", "wait 1.1", "tap nameBtn", "wait 1.1"]
-    with open(os.path.join(d, "s.script"), "w", encoding="utf-8") as f:
-        f.write("\n".join(lines) + "\n")
-    r = subprocess.run([cupidore, "--headless", "--size", "540x960", "--seed", "7",
-                        "--script", os.path.join(d, "s.script"), "--out", d,
-                        "--config-url", "http://127.0.0.1:9/q", "--analytics-url",
-                        "http://127.0.0.1:9/c", "--data", os.path.join(d, "data"),
-                        "--log", os.path.join(d, "log")],
-                       env=dict(os.environ, **env), stdout=subprocess.DEVNULL,
-                       stderr=subprocess.PIPE, text=True)
+    script = headless.write_script(os.path.join(d, "s.script"), "\n".join(lines) + "\n")
+    r = headless.run(cupidore, script, d, size="540x960", log=os.path.join(d, "log"),
+                     env=dict(os.environ, **env))
     if r.returncode != 0:
         raise SystemExit("%s: exit %d: %s" % (name, r.returncode, r.stderr))
     shown = []

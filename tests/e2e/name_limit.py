@@ -9,8 +9,9 @@ limit stopped it, never showing what was not typed.
 usage: name_limit.py CUPIDORE OUT_DIR"""
 import json
 import os
-import subprocess
 import sys
+
+import headless
 
 L19, L20, L24, L25 = (("abcdefghijklmnopqrstuvwxyz" * 2)[:n] for n in (19, 20, 24, 25))
 ZWJ = "\u200d"
@@ -61,12 +62,8 @@ def main():
     cupidore, out = sys.argv[1:3]
     os.makedirs(out, exist_ok=True)
     dumps = script(out)
-    run = subprocess.run([cupidore, "--headless", "--size", "1080x1920", "--seed", "7",
-                          "--script", os.path.join(out, "limit.script"), "--out", out,
-                          "--config-url", "http://127.0.0.1:9/quentaConfig.json",
-                          "--analytics-url", "http://127.0.0.1:9/collect",
-                          "--data", os.path.join(out, "data"), "--log", os.path.join(out, "log")],
-                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    run = headless.run(cupidore, os.path.join(out, "limit.script"), out,
+                       log=os.path.join(out, "log"))
     if run.returncode != 0:
         print(run.stderr, file=sys.stderr)
         return 1

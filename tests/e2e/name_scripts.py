@@ -8,8 +8,9 @@ the one the matching rule gives for the names' UTF-16 units.
 usage: name_scripts.py CUPIDORE OUT_DIR WIDTHxHEIGHT"""
 import json
 import os
-import subprocess
 import sys
+
+import headless
 
 GUTTER = 2.0  # the text field's padding
 
@@ -93,12 +94,8 @@ def main():
     cupidore, out, size = sys.argv[1:4]
     os.makedirs(out, exist_ok=True)
     checks = script_for(out)
-    run = subprocess.run([cupidore, "--headless", "--size", size, "--seed", "7",
-                          "--script", os.path.join(out, "names.script"), "--out", out,
-                          "--config-url", "http://127.0.0.1:9/quentaConfig.json",
-                          "--analytics-url", "http://127.0.0.1:9/collect",
-                          "--data", os.path.join(out, "data"), "--log", os.path.join(out, "log")],
-                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    run = headless.run(cupidore, os.path.join(out, "names.script"), out, size=size,
+                       log=os.path.join(out, "log"))
     if run.returncode != 0:
         print(run.stderr, file=sys.stderr)
         return 1

@@ -13,6 +13,8 @@ import os
 import subprocess
 import sys
 
+import headless
+
 # (script, name)
 NAMES = [
     ("Latin", "Anna"), ("Latin", "José Müller"), ("Latin (Vietnamese)", "Nguyễn Thị Hoa"),
@@ -120,12 +122,8 @@ def main():
             f.write("<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n")
         env["FONTCONFIG_FILE"] = conf
     script(out)
-    run = subprocess.run([cupidore, "--headless", "--size", "1080x1920", "--seed", "7",
-                          "--script", os.path.join(out, "world.script"), "--out", out,
-                          "--config-url", "http://127.0.0.1:9/quentaConfig.json",
-                          "--analytics-url", "http://127.0.0.1:9/collect",
-                          "--data", os.path.join(out, "data"), "--log", os.path.join(out, "log")],
-                         env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    run = headless.run(cupidore, os.path.join(out, "world.script"), out,
+                       log=os.path.join(out, "log"), env=env)
     if run.returncode != 0:
         print(run.stderr, file=sys.stderr)
         return 1

@@ -15,6 +15,8 @@ import subprocess
 import sys
 import urllib.parse
 
+import headless
+
 SIZES = ["1080x1920", "720x1280", "1080x2340", "1536x2048"]
 NAMES = [
     ("latin", "Wolfgang Amadeus", "Zoë"),
@@ -101,18 +103,14 @@ expect text {b}
 """
 
 
-def launch(cupidore, out, size, script, extra):
+def launch(cupidore, out, size, script, extra, name="link.script"):
+    """Runs one headless session of the script in a fresh folder."""
     shutil.rmtree(out, ignore_errors=True)
     os.makedirs(out)
-    path = os.path.join(out, "link.script")
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(script)
-    cmd = [cupidore, "--headless", "--size", size, "--seed", "7", "--script", path, "--out", out,
-           "--data", os.path.join(out, "data"), "--config-url", "http://127.0.0.1:9/c.json",
-           "--analytics-url", "http://127.0.0.1:9/collect"] + extra
-    r = subprocess.run(cmd, capture_output=True, text=True, timeout=120)
+    path = headless.write_script(os.path.join(out, name), script)
+    r = headless.run(cupidore, path, out, size=size, extra=extra, timeout=120)
     if r.returncode != 0:
-        sys.exit(f"{' '.join(cmd)[:300]}: status {r.returncode}\n{r.stderr[-2000:]}")
+        sys.exit(f"{r.command[:300]}: status {r.returncode}\n{r.stderr[-2000:]}")
 
 
 def hostile_links(cupidore, out):
@@ -128,17 +126,8 @@ def hostile_links(cupidore, out):
 
 
 def run(cupidore, out, size, script, extra):
-    shutil.rmtree(out, ignore_errors=True)
-    os.makedirs(out)
-    path = os.path.join(out, "share.script")
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(script)
-    cmd = [cupidore, "--headless", "--size", size, "--seed", "7", "--script", path, "--out", out,
-           "--data", os.path.join(out, "data"), "--config-url", "http://127.0.0.1:9/c.json",
-           "--analytics-url", "http://127.0.0.1:9/collect"] + extra
-    r = subprocess.run(cmd, capture_output=True, text=True, timeout=120)
-    if r.returncode != 0:
-        sys.exit(f"{' '.join(cmd)}: status {r.returncode}\n{r.stderr[-2000:]}")
+    """Runs a share script and returns the one card it wrote, checked for its size."""
+    launch(cupidore, out, size, script, extra, name="share.script")
     cards = sorted(n for n in os.listdir(out) if n.startswith("cupidore-") and n.endswith(".png"))
     if len(cards) != 1:
         sys.exit(f"{out}: expected one card, found {cards}")
