@@ -17,7 +17,8 @@ Each program runs under `taskset -c CPUS` when --cpus is given. With --no-vsync 
 runs present without waiting for the (virtual) screen's refresh (SDL_RENDER_VSYNC=0), so that
 a turn's length is its work: with the wait, a drawn turn lasts up to a refresh period whatever
 it does. With --smaps DIR, each window run leaves /proc/self/smaps as it was at its last turn
-in DIR/PROGRAM-RUN.smaps (PROGRAM: new, base or trivial), for smaps_compare.py. --trivial-args
+in DIR/PROGRAM-RUN.smaps (PROGRAM: new, base or trivial), for smaps_compare.py; copying it costs
+a millisecond or two a turn, so take turn lengths from runs without it. --trivial-args
 passes more arguments to the trivial program (--pages N: it also draws N atlas-sized pictures).
 The probe
 (BUILD/bench/startup/turn_probe.so) is loaded into the programs with LD_PRELOAD.
