@@ -16,11 +16,16 @@ medians to the trivial program's (and the build's to the baseline's).
 Each program runs under `taskset -c CPUS` when --cpus is given. With --no-vsync the window
 runs present without waiting for the (virtual) screen's refresh (SDL_RENDER_VSYNC=0), so that
 a turn's length is its work: with the wait, a drawn turn lasts up to a refresh period whatever
-it does. The probe
+it does. With --smaps DIR, each window run leaves /proc/self/smaps as it was at its last turn
+in DIR/PROGRAM-RUN.smaps (PROGRAM: new, base or trivial), for smaps_compare.py; copying it costs
+a millisecond or two a turn, so take turn lengths from runs without it. --trivial-args
+passes more arguments to the trivial program (--pages N: it also draws N atlas-sized pictures).
+The probe
 (BUILD/bench/startup/turn_probe.so) is loaded into the programs with LD_PRELOAD.
 
 usage: bench/startup/startup_bench.py BUILD_DIR NEW_BINARY NEW_ASSETS BASE_BINARY BASE_ASSETS
            [--runs N] [--size WxH] [--cpus LIST] [--modes out,drawn,window] [--no-vsync]
+           [--smaps DIR] [--trivial-args ARGS]
 """
 import argparse
 import os
@@ -30,16 +35,20 @@ import tempfile
 import time
 
 
-def run(a, program, mode, work):
-    """One run; a dict of figures. program: (kind, binary, assets)."""
+def run(a, program, mode, work, smaps=None):
+    """One run; a dict of figures. program: (kind, binary, assets). smaps: where a window run
+    leaves its last turn's smaps."""
     kind, binary, assets = program
     out = os.path.join(work, "probe.txt")
     if os.path.exists(out):
         os.remove(out)
     env = dict(os.environ, TURNS_OUT=out)
     env.pop("LD_PRELOAD", None)
+    env.pop("TURNS_SMAPS", None)
+    if smaps and mode == "window":
+        env["TURNS_SMAPS"] = smaps
     if kind == "trivial":
-        cmd = ["timeout", "-s", "TERM", "10", a.trivial, a.size]
+        cmd = ["timeout", "-s", "TERM", "10", a.trivial, a.size] + a.trivial_args.split()
         cmd += ["--window"] if mode == "window" else []
         if mode == "window" and a.no_vsync:
             env["SDL_RENDER_VSYNC"] = "0"
@@ -102,6 +111,8 @@ def main():
     ap.add_argument("--cpus", default="")
     ap.add_argument("--modes", default="out,drawn,window")
     ap.add_argument("--no-vsync", action="store_true")
+    ap.add_argument("--smaps", default="")
+    ap.add_argument("--trivial-args", default="")
     a = ap.parse_args()
     a.probe = os.path.abspath(os.path.join(a.build, "bench/startup/turn_probe.so"))
     a.trivial = os.path.abspath(os.path.join(a.build, "bench/startup/trivial_sdl"))
@@ -114,11 +125,15 @@ def main():
     with tempfile.TemporaryDirectory() as work:
         for mode in a.modes.split(","):
             runs = {k: [] for k in programs}
-            for _ in range(a.runs):
+            if a.smaps:
+                os.makedirs(a.smaps, exist_ok=True)
+            for n in range(a.runs):
                 for k, p in programs.items():
                     if mode == "drawn" and k == "trivial":
                         continue  # it draws in every run: its figures are the out run's
-                    runs[k].append(run(a, p, mode, work))
+                    smaps = os.path.abspath(os.path.join(a.smaps, f"{k}-{n}.smaps")) \
+                        if a.smaps else None
+                    runs[k].append(run(a, p, mode, work, smaps))
             if mode == "drawn":
                 runs["trivial"] = [run(a, programs["trivial"], "out", work)]
             print(f"{mode} ({a.size}{cpus}, {a.runs} runs each, medians)")

@@ -8,7 +8,8 @@
 // with TURNS_EACH set, every turn's start and length are written there too, one a line. Time in
 // texture uploads (SDL_CreateTexture*, SDL_UpdateTexture) is summed per turn: the most any turn
 // after the first frame spent is written as upload_max_ms, the most a turn that presented a frame
-// spent as upload_frame_max_ms.
+// spent as upload_frame_max_ms. With TURNS_SMAPS set, /proc/self/smaps as it was at the start of
+// the last turn (where the resident memory is read) is kept in that file.
 #define _GNU_SOURCE
 #include <SDL2/SDL.h>
 #include <dlfcn.h>
@@ -50,6 +51,7 @@ static double process_start_ms(void) {
 }
 
 static long status_kib(const char* key);
+static void keep_smaps(void);
 static long rss_last = -1;
 static int in_turn = 0, turns = 0;
 static double turn_start = -1, first_turn = -1, longest = 0, started;
@@ -157,6 +159,7 @@ int SDL_PollEvent(SDL_Event* e) {
         turn_start = t;
         ++turns;
         rss_last = status_kib("VmRSS:");
+        keep_smaps();
         in_turn = 1;
     }
     const int r = real(e);
@@ -172,6 +175,21 @@ static long status_kib(const char* key) {
         if (strncmp(line, key, strlen(key)) == 0) v = strtol(line + strlen(key), NULL, 10);
     if (f) fclose(f);
     return v;
+}
+
+// Copied whole to a file beside it and renamed over it, so the file always holds one whole copy.
+static void keep_smaps(void) {
+    const char* out = getenv("TURNS_SMAPS");
+    if (!out) return;
+    char part[4096];
+    snprintf(part, sizeof part, "%s.part", out);
+    FILE* in = fopen("/proc/self/smaps", "r");
+    FILE* f = in ? fopen(part, "w") : NULL;
+    char buf[65536];
+    size_t n;
+    while (f && (n = fread(buf, 1, sizeof buf, in)) > 0) fwrite(buf, 1, n, f);
+    if (in) fclose(in);
+    if (f && fclose(f) == 0) rename(part, out);
 }
 
 __attribute__((constructor)) static void begin(void) {
