@@ -6,6 +6,7 @@ such a copy far smaller than the picture's own deflate (and it decodes faster).
 Usage: scripts/stored_png.py SOURCE TARGET   (TARGET is left alone when it is the same already;
 prints "changed" when it was written)
 """
+import io
 import struct
 import sys
 import zlib
@@ -29,6 +30,9 @@ def main(source, target):
     png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
     png += b"".join(chunk(b"IDAT", stream[i:i + (1 << 20)]) for i in range(0, len(stream), 1 << 20))
     png += chunk(b"IEND", b"")
+    # The copy must give the same pixels, or the build stops.
+    if Image.open(io.BytesIO(png)).tobytes() != pixels:
+        sys.exit(f"stored_png: the copy of {source} has other pixels")
     try:
         with open(target, "rb") as f:
             if f.read() == png:
