@@ -14,8 +14,6 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -142,13 +140,30 @@ std::string defaultDataDir() {
     return "cupidore-data";
 }
 
+// In as few reads as the file's size allows: on the web each read that a thread makes is a call
+// to the page's thread, so a large file read a stream buffer at a time took seconds.
 std::optional<std::string> readWholeFile(const fs::path& path) {
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    // One byte more than its size, so that the end shows in the second read.
+    std::string data(::fstat(fd, &st) == 0 ? static_cast<std::size_t>(st.st_size) + 1 : 4096, '\0');
+    std::size_t got = 0;
+    for (;;) {
+        if (got == data.size()) data.resize(data.size() * 2);
+        const ssize_t n = ::read(fd, data.data() + got, data.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    data.resize(got);
     return data;
 }
 

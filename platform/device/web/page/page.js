@@ -627,6 +627,10 @@
   var early = null;
   function fetchProgram() {
     if (!early) {
+      // The threads' script first, into the browser's cache: the program's workers start from
+      // it the moment the program runs, rather than ask for it behind the data.
+      fetchOk(named("cupidore.worker.js")).then(function (r) { return r.arrayBuffer(); })
+        .catch(function () {});
       early = { wasm: fetchOk(FILES.wasm), data: fetchOk(FILES.data) };
       early.wasm.catch(function () {});
       early.data.catch(function () {});
