@@ -113,6 +113,9 @@ bool Device::open(std::string* error) {
                 place = screen;
         }
         _window = SDL_CreateWindow(_opt.title.c_str(), place.x, place.y, place.w, place.h, wflags);
+#ifdef __EMSCRIPTEN__
+        if (!_window) WebPage::graphicsFailed();
+#endif
         if (!_window) return fail("SDL_CreateWindow");
 #ifndef __EMSCRIPTEN__
         // Until the window manager has framed it, the window is placed with a guessed frame
@@ -122,6 +125,14 @@ bool Device::open(std::string* error) {
 #endif
         _renderer =
             SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+#ifdef __EMSCRIPTEN__
+        // A browser without WebGL: the page tells the user so (SDL's software renderer would
+        // be too slow on a phone to be of use).
+        if (!_renderer) {
+            WebPage::graphicsFailed();
+            return fail("SDL_CreateRenderer");
+        }
+#endif
         if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
         if (!_renderer) return fail("SDL_CreateRenderer");
         // Desktop SDL turns text input on with the video; as on phones, it waits for a field.

@@ -627,7 +627,10 @@ test("a browser without WebGL gets a clear message, not a blank page", async ({ 
   await page.goto(url, { waitUntil: "load" });
   const text = await until(async () => "no message without WebGL: " +
     JSON.stringify(await page.evaluate(() => document.body.innerText.trim())),
-    () => page.evaluate(() => document.getElementById("message").innerText.trim()));
+    () => page.evaluate(() => {
+      const m = document.getElementById("message");
+      return getComputedStyle(m).display !== "none" && m.innerText.trim();
+    }));
   await shot(page, "phone-10-no-webgl.png");
   check(/WebGL/.test(text), "no word of WebGL without it: " + JSON.stringify(text));
 });

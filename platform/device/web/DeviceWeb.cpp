@@ -84,6 +84,10 @@ void WebPage::viewportResized(Device& device, int width, int height) {
     if (g_client) device.checkOutputSize(*g_client);
 }
 
+void WebPage::graphicsFailed() {
+    pf_page_call("noGraphics", 0);
+}
+
 void WebPage::startTextInput() {
     pf_page_call("startTextInput", 0);
 }

@@ -59,6 +59,11 @@
     console.error("page: the app cannot start: " + what);
     show("Cupidore could not be loaded. Please check your connection, then try again.", true);
   }
+  function noGraphics() {
+    failed = true;
+    show("Cupidore needs WebGL graphics, which this browser lacks or has turned off. Please turn " +
+      "on hardware acceleration in its settings, or open the page in another browser.");
+  }
   window.addEventListener("error", function (e) {
     loadFailed((e.message || "an error") + (e.filename ? " (" + e.filename + ")" : ""));
   });
@@ -135,6 +140,11 @@
   }
 
   var page = {
+    // The program could not make its renderer: no usable WebGL.
+    noGraphics: function () {
+      console.error("page: no WebGL context for the renderer");
+      noGraphics();
+    },
     started: function () {
       running = true;
       // The controls as page elements (a benchmark's baseline may go without them).
@@ -656,16 +666,14 @@
   }
 
   // The program starts only where it can run; elsewhere the page says why, in words for users
-  // (and for developers in the console). Looked at once the poster is up: a browser may take
-  // a while to make its first WebGL context.
+  // (and for developers in the console). WebGL is only looked for here: making a context costs
+  // a phone a few hundred milliseconds, and the program makes the one it draws with. A browser
+  // that has WebGL turned off fails there, and hears the same (noGraphics).
   function startWhereItRuns() {
-    var probe = document.createElement("canvas");
-    var gl = probe.getContext("webgl2") || probe.getContext("webgl");
     if (!window.WebAssembly || !window.fetch) {
       show("Cupidore needs a newer browser. Please update this one, or open the page in another.");
-    } else if (!gl) {
-      show("Cupidore needs WebGL graphics, which this browser lacks or has turned off. Please turn " +
-        "on hardware acceleration in its settings, or open the page in another browser.");
+    } else if (!window.WebGLRenderingContext) {
+      noGraphics();
     } else if (typeof SharedArrayBuffer === "undefined") {
       console.error("page: the page is not cross-origin isolated: the server must send the " +
         "Cross-Origin-Opener-Policy and Cross-Origin-Embedder-Policy headers (see the README)");
@@ -685,6 +693,29 @@
       start();
     }
   }
-  if (window.fetch && window.WebAssembly && typeof SharedArrayBuffer !== "undefined") fetchProgram();
-  requestAnimationFrame(function () { setTimeout(startWhereItRuns, 0); });
+  // The program is fetched and started once the poster is on screen, so that nothing of it
+  // holds up the first paint: the browser reports the poster's paint as the page's largest;
+  // where it does not (a hidden tab paints nothing), a short wait stands in.
+  function afterPoster(fn) {
+    var done = false;
+    var go = function () {
+      if (done) return;
+      done = true;
+      setTimeout(fn, 0);
+    };
+    if (window.PerformanceObserver && (PerformanceObserver.supportedEntryTypes || [])
+        .indexOf("largest-contentful-paint") >= 0) {
+      new PerformanceObserver(function (list, observer) {
+        observer.disconnect();
+        go();
+      }).observe({ type: "largest-contentful-paint", buffered: true });
+    } else {
+      requestAnimationFrame(function () { setTimeout(go, 0); });
+    }
+    setTimeout(go, 500);
+  }
+  afterPoster(function () {
+    if (window.fetch && window.WebAssembly && typeof SharedArrayBuffer !== "undefined") fetchProgram();
+    startWhereItRuns();
+  });
 })();
