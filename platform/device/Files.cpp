@@ -20,6 +20,7 @@
 #include <set>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/device/Log.hpp"
 #ifdef __EMSCRIPTEN__
@@ -147,7 +148,11 @@ std::optional<std::string> readWholeFile(const fs::path& path) {
     if (!fs::is_regular_file(path, ec)) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
-    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // In blocks: a character at a time costs a browser's build a lot at the start.
+    std::string data;
+    std::vector<char> block(1 << 16);
+    while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0)
+        data.append(block.data(), static_cast<std::size_t>(in.gcount()));
     if (in.bad()) return std::nullopt;
     return data;
 }

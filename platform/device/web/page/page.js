@@ -322,8 +322,12 @@
     Module["_" + fn](p, extra || 0);
     Module._free(p);
   }
-  var segmenter = window.Intl && Intl.Segmenter ? new Intl.Segmenter() : null;
-  function graphemes(t) { return segmenter ? Array.from(segmenter.segment(t), function (g) { return g.segment; }) : Array.from(t); }
+  // Made at the first use: making one costs a slow phone tens of milliseconds at the start.
+  var segmenter;
+  function graphemes(t) {
+    if (segmenter === undefined) segmenter = window.Intl && Intl.Segmenter ? new Intl.Segmenter() : null;
+    return segmenter ? Array.from(segmenter.segment(t), function (g) { return g.segment; }) : Array.from(t);
+  }
   // The caret stays at the end: what is typed goes in at the app's own cursor.
   function setInputValue(v) {
     base = v;
@@ -562,6 +566,8 @@
     print: function (t) { console.info(t); },
     printErr: function (t) { console.error(t); },
     preRun: [function () {
+      addRunDependency("graphics-link");
+      graphicsWarm.then(function () { removeRunDependency("graphics-link"); });
       FS.mkdir("/data");
       // One tab at a time keeps the data folder, as one run at a time does on the desktop:
       // a second tab waits, and says so, until the first is closed, rather than overwriting
@@ -714,6 +720,54 @@
     }
     setTimeout(go, 500);
   }
+  // A page's first WebGL context waits for the browser's link to its graphics process, which
+  // on a slow phone takes hundreds of milliseconds. A worker has the link made meanwhile, off
+  // the page's thread, so that the program's context comes at once; the worker's own context
+  // is dropped with it.
+  // The program waits for it (a few seconds at most) before it starts.
+  function warmGraphics() {
+    return new Promise(function (resolve) {
+      if (typeof OffscreenCanvas === "undefined" || !window.Worker || !window.Blob || !window.URL) {
+        resolve();
+        return;
+      }
+      setTimeout(resolve, 3000);
+      try {
+        var url = URL.createObjectURL(new Blob(["try { new OffscreenCanvas(1, 1).getContext('webgl'); } " +
+          "catch (e) {} postMessage(0);"], { type: "text/javascript" }));
+        var worker = new Worker(url);
+        worker.onmessage = worker.onerror = function () {
+          worker.terminate();
+          URL.revokeObjectURL(url);
+          resolve();
+        };
+      } catch (e) {
+        resolve();  // refused here: the program's context makes the link itself
+      }
+    });
+  }
+  // Then the program's own WebGL context is made on its canvas, as the program asks for it
+  // (which then gets this one), and its extensions switched on a few at a time: the program
+  // switches on all it is offered, and each costs a slow phone a few milliseconds. All in
+  // short tasks of their own before the program runs.
+  function prepareContext() {
+    return new Promise(function (resolve) {
+      var gl = null;
+      try {
+        gl = canvas.getContext("webgl", { alpha: false, depth: true, stencil: false, antialias: false });
+      } catch (e) { gl = null; }
+      var all = gl && gl.getSupportedExtensions ? gl.getSupportedExtensions() || [] : [];
+      (function some() {
+        all.splice(0, 3).forEach(function (name) {
+          if (name.indexOf("lose_context") < 0 && name.indexOf("debug") < 0) gl.getExtension(name);
+        });
+        if (all.length) setTimeout(some, 0); else resolve();
+      })();
+    });
+  }
+  var graphicsWarm = warmGraphics().then(function () {
+    return new Promise(function (resolve) { setTimeout(resolve, 0); });
+  }).then(prepareContext);
   afterPoster(function () {
     if (window.fetch && window.WebAssembly && typeof SharedArrayBuffer !== "undefined") fetchProgram();
     startWhereItRuns();
