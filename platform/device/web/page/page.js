@@ -747,7 +747,7 @@
     });
   }
   // Then the program's own WebGL context is made on its canvas, as the program asks for it
-  // (which then gets this one), and its extensions switched on a few at a time: the program
+  // (which then gets this one), and its extensions switched on one a task: the program
   // switches on all it is offered, and each costs a slow phone a few milliseconds. All in
   // short tasks of their own before the program runs.
   function prepareContext() {
@@ -758,7 +758,7 @@
       } catch (e) { gl = null; }
       var all = gl && gl.getSupportedExtensions ? gl.getSupportedExtensions() || [] : [];
       (function some() {
-        all.splice(0, 3).forEach(function (name) {
+        all.splice(0, 1).forEach(function (name) {
           if (name.indexOf("lose_context") < 0 && name.indexOf("debug") < 0) gl.getExtension(name);
         });
         if (all.length) setTimeout(some, 0); else resolve();
