@@ -10,6 +10,7 @@
 #include "app/modules/share/OpenNamesLinkCMD.hpp"
 #include "app/modules/ui/model/GameUI.hpp"
 #include "app/services/core/APIManager.hpp"
+#include "platform/device/BootSteps.hpp"
 #include "platform/mvc/Context.hpp"
 
 void StartUpCMD::prepare() {
@@ -18,7 +19,6 @@ void StartUpCMD::prepare() {
 }
 
 void StartUpCMD::execute() {
-    EmbedAssets fredoka;
     // The factory's pictures come from the permanent set; the factory holds the model weakly.
     std::weak_ptr<AssetModel> assets = _assetModel;
     GameUI::getTexture(
@@ -27,15 +27,30 @@ void StartUpCMD::execute() {
             return model ? model->getPermanentAsset(name) : nullptr;
         },
         "AssetModel.getPermanentAsset");
+    // The screen layers go in now, under the circle transition's overlay that follows.
     _screenManagerModel->manager->setDisplay(contextView());
-    // Asked for before the pictures load, so the menu is listening when they are in.
-    ScreenChangeEvent mainMenu(ScreenChangeEvent::CHANGE_SCREEN, ScreenList::MAIN_MENU,
-                               ScreenTransition::INSTANT);
-    dispatch(mainMenu);
-    // A launch link with two names opens the name test once the pictures are in.
-    if (NamesLink::hasPending())
-        context().commandMap().mapEvent<OpenNamesLinkCMD>(AssetEvent::PERMANENT_ASSETS_LOADED,
-                                                          true);
-    _assetModel->loadPermanentAssets();
-    APIManager::instance().init();
+    // The rest comes in steps of the start (in a browser, each in a turn of the loop of its
+    // own). The context lives as long as its view.
+    std::weak_ptr<pf::DisplayObject> view = contextView().shared_from_this();
+    pf::Context* context = &this->context();
+    pf::BootSteps::next([view, context, assets] {
+        if (view.expired()) return;
+        EmbedAssets fredoka;
+        pf::BootSteps::next([view, context, assets] {
+            if (view.expired()) return;
+            // Asked for before the pictures load, so the menu is listening when they are in.
+            ScreenChangeEvent mainMenu(ScreenChangeEvent::CHANGE_SCREEN, ScreenList::MAIN_MENU,
+                                       ScreenTransition::INSTANT);
+            context->dispatch(mainMenu);
+            pf::BootSteps::next([view, context, assets] {
+                if (view.expired()) return;
+                // A launch link with two names opens the name test once the pictures are in.
+                if (NamesLink::hasPending())
+                    context->commandMap().mapEvent<OpenNamesLinkCMD>(
+                        AssetEvent::PERMANENT_ASSETS_LOADED, true);
+                if (const auto model = assets.lock()) model->loadPermanentAssets();
+                pf::BootSteps::next([] { APIManager::instance().init(); });
+            });
+        });
+    });
 }

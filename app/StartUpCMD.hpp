@@ -1,4 +1,4 @@
-// Start-up: the font, the UI factory's pictures, the screen layers, the first screen, the
+// Start-up: the UI factory's pictures, the screen layers, the font, the first screen, the
 // permanent pictures and the service library, in that order.
 #pragma once
 

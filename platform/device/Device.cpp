@@ -18,6 +18,7 @@ extern char** environ;
 #include <string>
 #include <thread>
 
+#include "platform/device/BootSteps.hpp"
 #include "platform/device/DisplayDensity.hpp"
 #include "platform/device/HttpCore.hpp"
 #include "platform/device/Log.hpp"
@@ -102,6 +103,11 @@ bool Device::open(std::string* error) {
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
         Uint32 wflags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#ifdef __EMSCRIPTEN__
+        // Made for WebGL at once: SDL would otherwise make the window again with the renderer,
+        // and with it take back the page's events that the loop has taken over (WebPage).
+        wflags |= SDL_WINDOW_OPENGL;
+#endif
         const WindowRect fitted = windowPlace();
         SDL_Rect place{fitted.x, fitted.y, fitted.width, fitted.height};
         if (_opt.fullscreen) {
@@ -113,6 +119,9 @@ bool Device::open(std::string* error) {
                 place = screen;
         }
         _window = SDL_CreateWindow(_opt.title.c_str(), place.x, place.y, place.w, place.h, wflags);
+#ifdef __EMSCRIPTEN__
+        if (!_window) WebPage::graphicsFailed();
+#endif
         if (!_window) return fail("SDL_CreateWindow");
 #ifndef __EMSCRIPTEN__
         // Until the window manager has framed it, the window is placed with a guessed frame
@@ -120,13 +129,28 @@ bool Device::open(std::string* error) {
         // is the window: the page sizes it, and nothing else may.
         if (!_opt.fullscreen) _framePending = !fitShownWindow();
 #endif
+#ifdef __EMSCRIPTEN__
+        // Making the WebGL context is the costliest part of the start in a browser: it comes
+        // in a step of its own, before any of the app's. Without WebGL the page tells the
+        // user so (SDL's software renderer would be too slow on a phone to be of use).
+        SDL_GL_GetDrawableSize(_window, &_outputWidth, &_outputHeight);
+        BootSteps::next([this] {
+            _renderer = SDL_CreateRenderer(_window, -1,
+                                           SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+            if (!_renderer) {
+                log(std::string("Device: cannot start: SDL_CreateRenderer: ") + SDL_GetError());
+                WebPage::graphicsFailed();
+            }
+        });
+#else
         _renderer =
             SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
         if (!_renderer) return fail("SDL_CreateRenderer");
+        SDL_GetRendererOutputSize(_renderer, &_outputWidth, &_outputHeight);
+#endif
         // Desktop SDL turns text input on with the video; as on phones, it waits for a field.
         SDL_StopTextInput();
-        SDL_GetRendererOutputSize(_renderer, &_outputWidth, &_outputHeight);
         // Completions posted by workers wake the loop from its sleep between frames.
         if (g_wakeEvent == 0) g_wakeEvent = SDL_RegisterEvents(1);
         if (g_wakeEvent != static_cast<Uint32>(-1)) MainThreadQueue::setWakeUp(wakeUp);
@@ -263,6 +287,7 @@ void Device::watchFrame() {
 
 int Device::screenWidth() const {
     if (_window) {
+        if (!_renderer) return _outputWidth;  // a browser's, until its renderer is made
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(_renderer, &w, &h);
         return w;
@@ -272,6 +297,7 @@ int Device::screenWidth() const {
 
 int Device::screenHeight() const {
     if (_window) {
+        if (!_renderer) return _outputHeight;
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(_renderer, &w, &h);
         return h;
@@ -524,7 +550,7 @@ void Device::handleFinger(const SDL_Event& ev, FrameClient& client) {
 }
 
 void Device::checkOutputSize(FrameClient& client) {
-    if (!_window) return;
+    if (!_window || !_renderer) return;
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(_renderer, &w, &h) != 0) return;
     if (w == _outputWidth && h == _outputHeight) return;

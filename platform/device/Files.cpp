@@ -18,6 +18,7 @@
 #include <set>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/device/Log.hpp"
 #ifdef __EMSCRIPTEN__

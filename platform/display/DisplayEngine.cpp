@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/device/BootSteps.hpp"
 #include "platform/device/Log.hpp"
 #include "platform/device/SdlRenderer.hpp"
 #include "platform/display/AccessTree.hpp"
@@ -100,12 +101,21 @@ void DisplayEngine::start() {
     _started = true;
     _renderingSuspended = false;
     _forceRender = true;
-    if (!_root && _rootFactory) {
-        _root = _rootFactory();
-        if (_root) {
-            _stage->addChild(_root);
-            dispatchEventWith(ROOT_CREATED);
-        }
+    // The root is made, put on the stage and announced in steps of the start: in a browser
+    // each is a turn of the loop of its own.
+    if (!_root && _rootFactory && !_rootComing) {
+        _rootComing = true;
+        BootSteps::next([this] {
+            _root = _rootFactory();
+            if (!_root) {
+                _rootComing = false;
+                return;
+            }
+            BootSteps::next([this] {
+                _stage->addChild(_root);
+                BootSteps::next([this] { dispatchEventWith(ROOT_CREATED); });
+            });
+        });
     }
 }
 

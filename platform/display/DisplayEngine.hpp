@@ -80,6 +80,7 @@ private:
     Juggler _juggler;
     Rect _viewPort;
     bool _started = false;
+    bool _rootComing = false;  // the root's making has been asked for
     bool _renderingSuspended = false;
     std::uint64_t _renderedVersion = 0;
     bool _forceRender = true;

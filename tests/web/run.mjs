@@ -580,6 +580,19 @@ for (const [what, prepare, said] of [
   });
 }
 
+// The page's start runs in steps, each in a task of its own; the app's own start-up still logs
+// in the desktop's order (the desktop runs each step where it is asked for).
+test("phone: the start in steps keeps the desktop's order of start-up lines", async ({ context, url }) => {
+  const page = await openApp(context, url, PHONE);
+  // The canvas's view port first, then the screen's once the root is announced.
+  const order = [/^LANGUAGE MODEL BOOTSTRAP/, /^View port: 0 0 720 /, /^GAME UI GET TEXTURE SET/,
+    /^main menu med/, /^Screen changed to -> ScreenList_MainMenu/, /^AssetStore: loading /,
+    /^View port: 0 0 (?!720 )/, /^entered to mainmenu/];
+  const at = order.map((re) => page.log.findIndex((l) => re.test(l)));
+  check(at.every((i, k) => i >= 0 && (k === 0 || i > at[k - 1])),
+    "start-up lines out of order: " + JSON.stringify(order.map((re, k) => [String(re), at[k]])));
+});
+
 test("phone: browser Back ends the app as the Back key does", async ({ context, url }) => {
   const page = watch(await context.newPage());
   await page.goto(url + "icon-192.png");  // a page before the app
@@ -627,7 +640,10 @@ test("a browser without WebGL gets a clear message, not a blank page", async ({ 
   await page.goto(url, { waitUntil: "load" });
   const text = await until(async () => "no message without WebGL: " +
     JSON.stringify(await page.evaluate(() => document.body.innerText.trim())),
-    () => page.evaluate(() => document.getElementById("message").innerText.trim()));
+    () => page.evaluate(() => {
+      const m = document.getElementById("message");
+      return getComputedStyle(m).display !== "none" && m.innerText.trim();
+    }));
   await shot(page, "phone-10-no-webgl.png");
   check(/WebGL/.test(text), "no word of WebGL without it: " + JSON.stringify(text));
 });

@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/device/BootSteps.hpp"
 #include "platform/device/Device.hpp"
 #include "platform/device/Log.hpp"
 #include "platform/device/MainThreadQueue.hpp"
@@ -45,6 +46,9 @@ std::function<void()>& afterFrame() {
 void frame() {
     if (!g_device || !g_client) return;
     ++g_turns;
+    // The start takes the loop's turns, one step each, until it is done; nothing is drawn
+    // half-built meanwhile (the page shows its poster).
+    if (BootSteps::runOne()) return;
     g_device->runFrame(*g_client);
     if (afterFrame()) afterFrame()();
     // The page shows a still of the menu until the canvas has drawn.
@@ -82,6 +86,13 @@ void WebPage::viewportResized(Device& device, int width, int height) {
     SDL_SetWindowSize(device._window, width, height);
     // Drawn again at once, also when nothing of the app changed.
     if (g_client) device.checkOutputSize(*g_client);
+}
+
+void WebPage::graphicsFailed() {
+    pf_page_call("noGraphics", 0);
+    // Nothing can be drawn: the loop, and with it the rest of the start, stops here.
+    emscripten_cancel_main_loop();
+    g_client = nullptr;
 }
 
 void WebPage::startTextInput() {
@@ -228,7 +239,7 @@ EMSCRIPTEN_KEEPALIVE const char* pf_web_state() {
     static std::string text;
     auto* device = pf::Device::current();
     const auto& queue = pf::MainThreadQueue::instance();
-    const bool settled = queue.pendingWork() == 0 && queue.size() == 0;
+    const bool settled = queue.pendingWork() == 0 && queue.size() == 0 && !pf::BootSteps::pending();
     text = "{\"turns\":" + std::to_string(pf::g_turns) +
            ",\"frames\":" + std::to_string(device ? device->framesPresented() : 0) +
            ",\"active\":" + (device && device->active() ? "true" : "false") +

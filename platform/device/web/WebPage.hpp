@@ -12,6 +12,8 @@ class Device;
 class WebPage {
 public:
     static void visibilityChanged(Device& device, bool visible);
+    // The window or its renderer could not be made (no usable WebGL): the page says so.
+    static void graphicsFailed();
     // The browser's viewport is now width × height CSS pixels (turned, resized, its bars shown
     // or hidden): the window follows, and with it the canvas's fit, at the next turn.
     static void viewportResized(Device& device, int width, int height);

@@ -1,5 +1,6 @@
 #include "app/modules/resources/model/EmbedAssets.hpp"
 
+#include "platform/device/BootSteps.hpp"
 #include "platform/device/Files.hpp"
 #include "platform/device/Log.hpp"
 #include "platform/display/Fonts.hpp"
@@ -13,6 +14,7 @@ EmbedAssets::EmbedAssets() {
     }
     pf::Fonts::registerBytes(Fredoka, *bytes);
     pf::Fonts::registerBytes("Fredoka One", *bytes);
-    // Names in other scripts and emoji come from the platform's fonts.
-    pf::Fonts::addSystemFallbacks();
+    // Names in other scripts and emoji come from the platform's fonts, found in a step of the
+    // start of its own.
+    pf::BootSteps::next([] { pf::Fonts::addSystemFallbacks(); });
 }

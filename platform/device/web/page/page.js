@@ -59,6 +59,11 @@
     console.error("page: the app cannot start: " + what);
     show("Cupidore could not be loaded. Please check your connection, then try again.", true);
   }
+  function noGraphics() {
+    failed = true;
+    show("Cupidore needs WebGL graphics, which this browser lacks or has turned off. Please turn " +
+      "on hardware acceleration in its settings, or open the page in another browser.");
+  }
   window.addEventListener("error", function (e) {
     loadFailed((e.message || "an error") + (e.filename ? " (" + e.filename + ")" : ""));
   });
@@ -135,6 +140,11 @@
   }
 
   var page = {
+    // The program could not make its renderer: no usable WebGL.
+    noGraphics: function () {
+      console.error("page: no WebGL context for the renderer");
+      noGraphics();
+    },
     started: function () {
       running = true;
       // The controls as page elements (a benchmark's baseline may go without them).
@@ -312,8 +322,12 @@
     Module["_" + fn](p, extra || 0);
     Module._free(p);
   }
-  var segmenter = window.Intl && Intl.Segmenter ? new Intl.Segmenter() : null;
-  function graphemes(t) { return segmenter ? Array.from(segmenter.segment(t), function (g) { return g.segment; }) : Array.from(t); }
+  // Made at the first use: making one costs a slow phone tens of milliseconds at the start.
+  var segmenter;
+  function graphemes(t) {
+    if (segmenter === undefined) segmenter = window.Intl && Intl.Segmenter ? new Intl.Segmenter() : null;
+    return segmenter ? Array.from(segmenter.segment(t), function (g) { return g.segment; }) : Array.from(t);
+  }
   // The caret stays at the end: what is typed goes in at the app's own cursor.
   function setInputValue(v) {
     base = v;
@@ -552,6 +566,8 @@
     print: function (t) { console.info(t); },
     printErr: function (t) { console.error(t); },
     preRun: [function () {
+      addRunDependency("graphics-link");
+      graphicsWarm.then(function () { removeRunDependency("graphics-link"); });
       FS.mkdir("/data");
       // One tab at a time keeps the data folder, as one run at a time does on the desktop:
       // a second tab waits, and says so, until the first is closed, rather than overwriting
@@ -660,16 +676,14 @@
   }
 
   // The program starts only where it can run; elsewhere the page says why, in words for users
-  // (and for developers in the console). Looked at once the poster is up: a browser may take
-  // a while to make its first WebGL context.
+  // (and for developers in the console). WebGL is only looked for here: making a context costs
+  // a phone a few hundred milliseconds, and the program makes the one it draws with. A browser
+  // that has WebGL turned off fails there, and hears the same (noGraphics).
   function startWhereItRuns() {
-    var probe = document.createElement("canvas");
-    var gl = probe.getContext("webgl2") || probe.getContext("webgl");
     if (!window.WebAssembly || !window.fetch) {
       show("Cupidore needs a newer browser. Please update this one, or open the page in another.");
-    } else if (!gl) {
-      show("Cupidore needs WebGL graphics, which this browser lacks or has turned off. Please turn " +
-        "on hardware acceleration in its settings, or open the page in another browser.");
+    } else if (!window.WebGLRenderingContext) {
+      noGraphics();
     } else if (typeof SharedArrayBuffer === "undefined") {
       console.error("page: the page is not cross-origin isolated: the server must send the " +
         "Cross-Origin-Opener-Policy and Cross-Origin-Embedder-Policy headers (see the README)");
@@ -689,6 +703,77 @@
       start();
     }
   }
-  if (window.fetch && window.WebAssembly && typeof SharedArrayBuffer !== "undefined") fetchProgram();
-  requestAnimationFrame(function () { setTimeout(startWhereItRuns, 0); });
+  // The program is fetched and started once the poster is on screen, so that nothing of it
+  // holds up the first paint: the browser reports the poster's paint as the page's largest;
+  // where it does not (a hidden tab paints nothing), a short wait stands in.
+  function afterPoster(fn) {
+    var done = false;
+    var go = function () {
+      if (done) return;
+      done = true;
+      setTimeout(fn, 0);
+    };
+    if (window.PerformanceObserver && (PerformanceObserver.supportedEntryTypes || [])
+        .indexOf("largest-contentful-paint") >= 0) {
+      new PerformanceObserver(function (list, observer) {
+        observer.disconnect();
+        go();
+      }).observe({ type: "largest-contentful-paint", buffered: true });
+    } else {
+      requestAnimationFrame(function () { setTimeout(go, 0); });
+    }
+    setTimeout(go, 500);
+  }
+  // A page's first WebGL context waits for the browser's link to its graphics process, which
+  // on a slow phone takes hundreds of milliseconds. A worker has the link made meanwhile, off
+  // the page's thread, so that the program's context comes at once; the worker's own context
+  // is dropped with it.
+  // The program waits for it (a few seconds at most) before it starts.
+  function warmGraphics() {
+    return new Promise(function (resolve) {
+      if (typeof OffscreenCanvas === "undefined" || !window.Worker || !window.Blob || !window.URL) {
+        resolve();
+        return;
+      }
+      setTimeout(resolve, 3000);
+      try {
+        var url = URL.createObjectURL(new Blob(["try { new OffscreenCanvas(1, 1).getContext('webgl'); } " +
+          "catch (e) {} postMessage(0);"], { type: "text/javascript" }));
+        var worker = new Worker(url);
+        worker.onmessage = worker.onerror = function () {
+          worker.terminate();
+          URL.revokeObjectURL(url);
+          resolve();
+        };
+      } catch (e) {
+        resolve();  // refused here: the program's context makes the link itself
+      }
+    });
+  }
+  // Then the program's own WebGL context is made on its canvas, as the program asks for it
+  // (which then gets this one), and its extensions switched on one a task: the program
+  // switches on all it is offered, and each costs a slow phone a few milliseconds. All in
+  // short tasks of their own before the program runs.
+  function prepareContext() {
+    return new Promise(function (resolve) {
+      var gl = null;
+      try {
+        gl = canvas.getContext("webgl", { alpha: false, depth: true, stencil: false, antialias: false });
+      } catch (e) { gl = null; }
+      var all = gl && gl.getSupportedExtensions ? gl.getSupportedExtensions() || [] : [];
+      (function some() {
+        all.splice(0, 1).forEach(function (name) {
+          if (name.indexOf("lose_context") < 0 && name.indexOf("debug") < 0) gl.getExtension(name);
+        });
+        if (all.length) setTimeout(some, 0); else resolve();
+      })();
+    });
+  }
+  var graphicsWarm = warmGraphics().then(function () {
+    return new Promise(function (resolve) { setTimeout(resolve, 0); });
+  }).then(prepareContext);
+  afterPoster(function () {
+    if (window.fetch && window.WebAssembly && typeof SharedArrayBuffer !== "undefined") fetchProgram();
+    startWhereItRuns();
+  });
 })();
