@@ -58,11 +58,14 @@ foreach(_set ${_atlas_sets})
 endforeach()
 
 # How the program is linked for the page: the browser's fetch for HTTP, browser storage for
-# the data folder, a pool of workers for the threads (decoding, file reads), the install
-# folder packed beside the program, the wasm heap growing as pictures need.
+# the data folder, a pool of workers for the threads (decoding, file reads), no WebGL
+# extensions switched on (the renderer needs none, and each costs a slow phone milliseconds
+# at the start), the install folder packed beside the program, the wasm heap growing as
+# pictures need.
 string(JOIN " " CUPIDORE_WEB_LINK_FLAGS
   -sFETCH=1 -lidbfs.js -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sPTHREAD_POOL_SIZE=6 -sEXIT_RUNTIME=0 -sENVIRONMENT=web,worker
+  -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
   "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_pf_web_back,_pf_web_text,_pf_web_editing,_pf_web_key,_pf_web_page_hidden,_pf_web_fetched,_pf_web_picked,_pf_web_shared,_pf_web_dump,_pf_web_frames,_pf_web_resize,_pf_web_state,_pf_web_access_on,_pf_web_access_activate,_pf_web_access_focus,_pf_web_access_stats,_pf_web_reduced_motion"
   "-sEXPORTED_RUNTIME_METHODS=FS,stringToUTF8,lengthBytesUTF8,UTF8ToString,addRunDependency,removeRunDependency"
   "--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets" "--exclude-file ${CMAKE_SOURCE_DIR}/assets/tour" ${_atlas_excluded}

@@ -751,23 +751,12 @@
     });
   }
   // Then the program's own WebGL context is made on its canvas, as the program asks for it
-  // (which then gets this one), and its extensions switched on one a task: the program
-  // switches on all it is offered, and each costs a slow phone a few milliseconds. All in
-  // short tasks of their own before the program runs.
+  // (which then gets this one), in a short task of its own before the program runs. It is
+  // linked to switch on no extensions: its renderer needs none.
   function prepareContext() {
-    return new Promise(function (resolve) {
-      var gl = null;
-      try {
-        gl = canvas.getContext("webgl", { alpha: false, depth: true, stencil: false, antialias: false });
-      } catch (e) { gl = null; }
-      var all = gl && gl.getSupportedExtensions ? gl.getSupportedExtensions() || [] : [];
-      (function some() {
-        all.splice(0, 1).forEach(function (name) {
-          if (name.indexOf("lose_context") < 0 && name.indexOf("debug") < 0) gl.getExtension(name);
-        });
-        if (all.length) setTimeout(some, 0); else resolve();
-      })();
-    });
+    try {
+      canvas.getContext("webgl", { alpha: false, depth: true, stencil: false, antialias: false });
+    } catch (e) { /* the program's own attempt reports it */ }
   }
   var graphicsWarm = warmGraphics().then(function () {
     return new Promise(function (resolve) { setTimeout(resolve, 0); });
