@@ -141,19 +141,15 @@ std::string defaultDataDir() {
     return "cupidore-data";
 }
 
-// In as few reads as the file's size allows: on the web each read that a thread makes is a call
-// to the page's thread, so a large file read a stream buffer at a time took seconds.
-std::optional<std::string> readWholeFile(const fs::path& path) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return std::nullopt;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    struct stat st {};
-    // One byte more than its size, so that the end shows in the second read.
-    std::string data(::fstat(fd, &st) == 0 ? static_cast<std::size_t>(st.st_size) + 1 : 4096, '\0');
+// Reads the open file into `data` from its start until its end, doubling `data` when it fills
+// if `grow`, else stopping there. The bytes read, or nothing on a read error; closes `fd`.
+std::optional<std::size_t> readInto(int fd, std::string& data, bool grow) {
     std::size_t got = 0;
     for (;;) {
-        if (got == data.size()) data.resize(data.size() * 2);
+        if (got == data.size()) {
+            if (!grow) break;
+            data.resize(data.size() * 2);
+        }
         const ssize_t n = ::read(fd, data.data() + got, data.size() - got);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
@@ -164,7 +160,22 @@ std::optional<std::string> readWholeFile(const fs::path& path) {
         got += static_cast<std::size_t>(n);
     }
     ::close(fd);
-    data.resize(got);
+    return got;
+}
+
+// In as few reads as the file's size allows: on the web each read that a thread makes is a call
+// to the page's thread, so a large file read a stream buffer at a time took seconds.
+std::optional<std::string> readWholeFile(const fs::path& path) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return std::nullopt;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    // One byte more than its size, so that the end shows in the second read.
+    std::string data(::fstat(fd, &st) == 0 ? static_cast<std::size_t>(st.st_size) + 1 : 4096, '\0');
+    const auto got = readInto(fd, data, true);
+    if (!got) return std::nullopt;
+    data.resize(*got);
     return data;
 }
 
@@ -186,24 +197,14 @@ std::optional<std::string> readCappedFile(const fs::path& path, std::size_t cap,
     }
     // One byte more than the file said it holds tells a file that grew meanwhile.
     std::string data(static_cast<std::size_t>(st.st_size) + 1, '\0');
-    std::size_t got = 0;
-    while (got < data.size()) {
-        const ssize_t n = ::read(fd, data.data() + got, data.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
+    const auto got = readInto(fd, data, false);
+    if (!got) return std::nullopt;
     // It grew while being read: what was read is no whole file.
-    if (got == data.size()) {
-        *tooLarge = got > cap;
+    if (*got == data.size()) {
+        *tooLarge = *got > cap;
         return std::nullopt;
     }
-    data.resize(got);
+    data.resize(*got);
     return data;
 }
 
