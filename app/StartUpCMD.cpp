@@ -29,28 +29,30 @@ void StartUpCMD::execute() {
         "AssetModel.getPermanentAsset");
     // The screen layers go in now, under the circle transition's overlay that follows.
     _screenManagerModel->manager->setDisplay(contextView());
-    // The rest comes in steps of the start (in a browser, each in a turn of the loop of its
-    // own). The context lives as long as its view.
+    // The rest comes in steps of the start, in this order (in a browser, each in a turn of the
+    // loop of its own). The context lives as long as its view: a step with the view gone does
+    // nothing.
     std::weak_ptr<pf::DisplayObject> view = contextView().shared_from_this();
     pf::Context* context = &this->context();
+    pf::BootSteps::next([view] {
+        if (!view.expired()) EmbedAssets{};  // the app's font, registered
+    });
+    pf::BootSteps::next([view, context] {
+        if (view.expired()) return;
+        // Asked for before the pictures load, so the menu is listening when they are in.
+        ScreenChangeEvent mainMenu(ScreenChangeEvent::CHANGE_SCREEN, ScreenList::MAIN_MENU,
+                                   ScreenTransition::INSTANT);
+        context->dispatch(mainMenu);
+    });
     pf::BootSteps::next([view, context, assets] {
         if (view.expired()) return;
-        EmbedAssets fredoka;
-        pf::BootSteps::next([view, context, assets] {
-            if (view.expired()) return;
-            // Asked for before the pictures load, so the menu is listening when they are in.
-            ScreenChangeEvent mainMenu(ScreenChangeEvent::CHANGE_SCREEN, ScreenList::MAIN_MENU,
-                                       ScreenTransition::INSTANT);
-            context->dispatch(mainMenu);
-            pf::BootSteps::next([view, context, assets] {
-                if (view.expired()) return;
-                // A launch link with two names opens the name test once the pictures are in.
-                if (NamesLink::hasPending())
-                    context->commandMap().mapEvent<OpenNamesLinkCMD>(
-                        AssetEvent::PERMANENT_ASSETS_LOADED, true);
-                if (const auto model = assets.lock()) model->loadPermanentAssets();
-                pf::BootSteps::next([] { APIManager::instance().init(); });
-            });
-        });
+        // A launch link with two names opens the name test once the pictures are in.
+        if (NamesLink::hasPending())
+            context->commandMap().mapEvent<OpenNamesLinkCMD>(AssetEvent::PERMANENT_ASSETS_LOADED,
+                                                             true);
+        if (const auto model = assets.lock()) model->loadPermanentAssets();
+    });
+    pf::BootSteps::next([view] {
+        if (!view.expired()) APIManager::instance().init();
     });
 }
