@@ -579,8 +579,11 @@
       }
       addRunDependency("data-lock");
       var hold = function () {
-        message.style.display = "none";
-        canvas.style.display = "";
+        // The other tab's message goes; one of a load that failed meanwhile stays.
+        if (!failed) {
+          message.style.display = "none";
+          canvas.style.display = "";
+        }
         mountData();
         removeRunDependency("data-lock");
         return new Promise(function () {});
@@ -613,16 +616,17 @@
       }).catch(function (e) { loadFailed(FILES.wasm + ": " + e); });
       return {};
     },
-    // The packed install folder, fetched by the page before the program runs; one of another
-    // size than the build made is refused.
-    getPreloadedPackage: function (name, size) {
-      var buf = packed;
-      packed = null;
-      if (!buf || buf.byteLength !== size) {
-        loadFailed(FILES.data + " has " + (buf ? buf.byteLength : 0) + " bytes, not " + size);
-        throw new Error("page: " + FILES.data + " is not the one this program was built with");
-      }
-      return buf;
+    // The packed install folder, from the page's own fetch (begun before the program runs),
+    // handed over once it is in; one of another size than the build made is refused.
+    fetchPackage: function (name, size, receive) {
+      packed.then(function (buf) {
+        if (buf.byteLength !== size) {
+          loadFailed(FILES.data + " has " + buf.byteLength + " bytes, not " + size);
+          return;
+        }
+        // Unpacked in a task of its own, before the one in which the program starts.
+        setTimeout(function () { receive(buf); }, 0);
+      }, function (e) { loadFailed(FILES.data + ": " + e); });
     }
   };
 
@@ -638,6 +642,41 @@
         return r;
       });
   }
+  // A file's bytes, fetched by a worker of the page's own: a response of megabytes costs the
+  // thread that takes it a long task at its end, which the page's thread is spared.
+  function fetchBytes(url) {
+    var inPage = function () { return fetchOk(url).then(function (r) { return r.arrayBuffer(); }); };
+    if (!window.Worker || !window.Blob || !window.URL) return inPage();
+    return new Promise(function (resolve, reject) {
+      var script = URL.createObjectURL(new Blob(["onmessage = function (e) {" +
+        " fetch(e.data.url, e.data.init).then(function (r) {" +
+        "  if (!r.ok) throw new Error(e.data.url + ': HTTP status ' + r.status);" +
+        "  return r.arrayBuffer(); })" +
+        " .then(function (b) { postMessage({ bytes: b }, [b]); }," +
+        "  function (err) { postMessage({ error: String(err) }); }); };"], { type: "text/javascript" }));
+      var worker;
+      try {
+        worker = new Worker(script);
+      } catch (e) {
+        URL.revokeObjectURL(script);
+        inPage().then(resolve, reject);
+        return;
+      }
+      var done = function () { worker.terminate(); URL.revokeObjectURL(script); };
+      worker.onmessage = function (e) {
+        done();
+        if (e.data.bytes) resolve(e.data.bytes);
+        else reject(new Error(e.data.error));
+      };
+      worker.onerror = function (e) {
+        done();
+        e.preventDefault();
+        inPage().then(resolve, reject);
+      };
+      worker.postMessage({ url: new URL(url, location.href).href,
+        init: { credentials: "same-origin", cache: retrying ? "reload" : "default" } });
+    });
+  }
   // The program and its data are asked for as soon as this script runs, while the page looks
   // at what the browser can do; the answers wait for start(), which reports their failures.
   var early = null;
@@ -647,7 +686,7 @@
       // it the moment the program runs, rather than ask for it behind the data.
       fetchOk(named("cupidore.worker.js")).then(function (r) { return r.arrayBuffer(); })
         .catch(function () {});
-      early = { wasm: fetchOk(FILES.wasm), data: fetchOk(FILES.data) };
+      early = { wasm: fetchOk(FILES.wasm), data: fetchBytes(FILES.data) };
       early.wasm.catch(function () {});
       early.data.catch(function () {});
     }
@@ -665,14 +704,13 @@
       return r.arrayBuffer().then(function (b) { return WebAssembly.compile(b); });
     });
     wasm.catch(function (e) { loadFailed(FILES.wasm + ": " + e); });
-    // The program runs once its data is in: it takes it from getPreloadedPackage at once.
-    program.data.then(function (r) { return r.arrayBuffer(); }).then(function (buf) {
-      packed = buf;
-      var program = document.createElement("script");
-      program.src = FILES.program;
-      program.onerror = function () { loadFailed(FILES.program + " cannot be loaded"); };
-      document.body.appendChild(program);
-    }, function (e) { loadFailed(FILES.data + ": " + e); });
+    // The program's script runs at once, while the rest streams: its workers start and wait
+    // for the compiled program, and the program runs once its data is in too (fetchPackage).
+    packed = program.data;
+    var script = document.createElement("script");
+    script.src = FILES.program;
+    script.onerror = function () { loadFailed(FILES.program + " cannot be loaded"); };
+    document.body.appendChild(script);
   }
 
   // The program starts only where it can run; elsewhere the page says why, in words for users
