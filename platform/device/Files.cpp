@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +23,9 @@
 
 #include "platform/device/Log.hpp"
 #ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <emscripten/threading.h>
+
 #include "platform/device/web/StreamedFiles.hpp"
 #include "platform/device/web/WebPage.hpp"
 #endif
@@ -163,9 +167,50 @@ std::optional<std::size_t> readInto(int fd, std::string& data, bool grow) {
     return got;
 }
 
+#ifdef __EMSCRIPTEN__
+// On the web the files are in the page's memory, and each file call that a thread makes is a
+// call to the page's thread, answered only between the page's tasks: so a thread reads a whole
+// file in one such call (the page's thread itself reads as on the desktop). Nothing for a
+// missing file or one that is not a regular file.
+std::optional<std::string> readOnPage(const fs::path& path) {
+    std::uint32_t size = 0;
+    // The bytes come in a buffer of the program's heap, their count in `size`.
+    auto* bytes = reinterpret_cast<char*>(MAIN_THREAD_EM_ASM_INT(
+        {
+            try {
+                var path = UTF8ToString($0);
+                var stat = FS.stat(path);
+                if (!FS.isFile(stat.mode)) return 0;
+                var stream = FS.open(path, "r");
+                var buffer = 0;
+                try {
+                    buffer = _malloc(Math.max(1, stat.size));
+                    if (buffer) HEAPU32[$1 >> 2] = FS.read(stream, HEAP8, buffer, stat.size, 0);
+                } catch (e) {
+                    if (buffer) _free(buffer);
+                    buffer = 0;
+                } finally {
+                    FS.close(stream);
+                }
+                return buffer;
+            } catch (e) {
+                return 0;
+            }
+        },
+        path.c_str(), &size));
+    if (!bytes) return std::nullopt;
+    std::string data(bytes, size);
+    std::free(bytes);
+    return data;
+}
+#endif
+
 // In as few reads as the file's size allows: on the web each read that a thread makes is a call
 // to the page's thread, so a large file read a stream buffer at a time took seconds.
 std::optional<std::string> readWholeFile(const fs::path& path) {
+#ifdef __EMSCRIPTEN__
+    if (!emscripten_is_main_runtime_thread()) return readOnPage(path);
+#endif
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) return std::nullopt;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
