@@ -24,6 +24,9 @@ namespace {
 Device* g_device = nullptr;
 FrameClient* g_client = nullptr;
 long long g_turns = 0;  // turns of the loop run, for pf_web_state
+// How long a turn of the start may have run and still take the next step, in milliseconds:
+// well under a long task (50 ms), whatever the next step costs.
+constexpr double BOOT_TURN_MS = 10.0;
 
 // The page's side (cupidore.js, loaded by index.html before the app) does the work; each call
 // does nothing when the page lacks it.
@@ -46,9 +49,15 @@ std::function<void()>& afterFrame() {
 void frame() {
     if (!g_device || !g_client) return;
     ++g_turns;
-    // The start takes the loop's turns, one step each, until it is done; nothing is drawn
-    // half-built meanwhile (the page shows its poster).
-    if (BootSteps::runOne()) return;
+    // The start takes the loop's turns until it is done; nothing is drawn half-built
+    // meanwhile (the page shows its poster). A turn goes on to the next step while it is
+    // still short, so that quick steps do not wait a frame each.
+    if (BootSteps::pending()) {
+        const double start = emscripten_get_now();
+        while (BootSteps::runOne() && emscripten_get_now() - start < BOOT_TURN_MS) {
+        }
+        return;
+    }
     g_device->runFrame(*g_client);
     if (afterFrame()) afterFrame()();
     // The page shows a still of the menu until the canvas has drawn.
