@@ -522,6 +522,7 @@ async function wireFigures(browser, tree) {
     const t0 = Date.now();
     await openApp(context, page);
     const toMenu = Date.now() - t0;
+    const beforeMenu = take();
     // The poster: when the page's largest paint (the still of the menu) was drawn.
     const poster = await page.evaluate(() => new Promise((resolve) => {
       new PerformanceObserver((l) => resolve(l.getEntries().pop().startTime))
@@ -529,11 +530,10 @@ async function wireFigures(browser, tree) {
       setTimeout(() => resolve(NaN), 2000);
     }));
     if (process.env.CUPIDORE_WEB_TIMES) {
-      for (const a of proxy.seen) console.log(`      ${((a.at - t0) / 1000).toFixed(2)} s  ${a.path} ${a.bytes} B`);
+      for (const a of [...beforeMenu, ...proxy.seen]) console.log(`      ${((a.at - t0) / 1000).toFixed(2)} s  ${a.path} ${a.bytes} B`);
       for (const [t, at] of logAt.filter(([t]) => /assets loaded|entered to|AssetStore: (waiting|loading)|cannot fetch|first frame/.test(t)))
         console.log(`      ${((at - t0) / 1000).toFixed(2)} s  ${t}`);
     }
-    const beforeMenu = take();
     await cdp.send("Emulation.setCPUThrottlingRate", { rate: 1 });
     proxy.shaped.on = false;
     await page.waitForFunction(async () => {
