@@ -34,16 +34,8 @@ void StartUpCMD::execute() {
     // nothing.
     std::weak_ptr<pf::DisplayObject> view = contextView().shared_from_this();
     pf::Context* context = &this->context();
-    pf::BootSteps::next([view] {
-        if (!view.expired()) EmbedAssets{};  // the app's font, registered
-    });
-    pf::BootSteps::next([view, context] {
-        if (view.expired()) return;
-        // Asked for before the pictures load, so the menu is listening when they are in.
-        ScreenChangeEvent mainMenu(ScreenChangeEvent::CHANGE_SCREEN, ScreenList::MAIN_MENU,
-                                   ScreenTransition::INSTANT);
-        context->dispatch(mainMenu);
-    });
+    // The pictures first: they load on threads meanwhile, and say they are in no sooner than
+    // the loop's next turn after the start, when the menu is listening.
     pf::BootSteps::next([view, context, assets] {
         if (view.expired()) return;
         // A launch link with two names opens the name test once the pictures are in.
@@ -51,6 +43,15 @@ void StartUpCMD::execute() {
             context->commandMap().mapEvent<OpenNamesLinkCMD>(AssetEvent::PERMANENT_ASSETS_LOADED,
                                                              true);
         if (const auto model = assets.lock()) model->loadPermanentAssets();
+    });
+    pf::BootSteps::next([view] {
+        if (!view.expired()) EmbedAssets{};  // the app's font, registered
+    });
+    pf::BootSteps::next([view, context] {
+        if (view.expired()) return;
+        ScreenChangeEvent mainMenu(ScreenChangeEvent::CHANGE_SCREEN, ScreenList::MAIN_MENU,
+                                   ScreenTransition::INSTANT);
+        context->dispatch(mainMenu);
     });
     pf::BootSteps::next([view] {
         if (!view.expired()) APIManager::instance().init();

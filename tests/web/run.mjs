@@ -586,7 +586,7 @@ test("phone: the start in steps keeps the desktop's order of start-up lines", as
   const page = await openApp(context, url, PHONE);
   // The canvas's view port first, then the screen's once the root is announced.
   const order = [/^LANGUAGE MODEL BOOTSTRAP/, /^View port: 0 0 720 /, /^GAME UI GET TEXTURE SET/,
-    /^main menu med/, /^Screen changed to -> ScreenList_MainMenu/, /^AssetStore: loading /,
+    /^AssetStore: loading /, /^main menu med/, /^Screen changed to -> ScreenList_MainMenu/,
     /^View port: 0 0 (?!720 )/, /^entered to mainmenu/];
   const at = order.map((re) => page.log.findIndex((l) => re.test(l)));
   check(at.every((i, k) => i >= 0 && (k === 0 || i > at[k - 1])),
