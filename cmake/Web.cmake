@@ -67,7 +67,7 @@ string(JOIN " " CUPIDORE_WEB_LINK_FLAGS
   -sPTHREAD_POOL_SIZE=6 -sEXIT_RUNTIME=0 -sENVIRONMENT=web,worker
   -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
   "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_pf_web_back,_pf_web_text,_pf_web_editing,_pf_web_key,_pf_web_page_hidden,_pf_web_fetched,_pf_web_picked,_pf_web_shared,_pf_web_dump,_pf_web_frames,_pf_web_resize,_pf_web_state,_pf_web_access_on,_pf_web_access_activate,_pf_web_access_focus,_pf_web_access_stats,_pf_web_reduced_motion"
-  "-sEXPORTED_RUNTIME_METHODS=FS,stringToUTF8,lengthBytesUTF8,UTF8ToString,addRunDependency,removeRunDependency"
+  "-sEXPORTED_RUNTIME_METHODS=FS,callMain,stringToUTF8,lengthBytesUTF8,UTF8ToString,addRunDependency,removeRunDependency"
   "--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets" "--exclude-file ${CMAKE_SOURCE_DIR}/assets/tour" ${_atlas_excluded}
   -Wno-pthreads-mem-growth)
 if(CUPIDORE_WEB_FONT_INDEX)

@@ -596,9 +596,16 @@
         return null;
       });
     }],
-    postRun: [function () {
-      if (!running && !ended && !failed) show("Cupidore cannot start in this browser. Please try another one.");
-    }],
+    // main() runs in a task of its own, after the one that starts the runtime (its static
+    // objects, its files): together they were one long task.
+    noInitialRun: true,
+    onRuntimeInitialized: function () {
+      setTimeout(function () {
+        if (failed) return;
+        Module.callMain(Module.arguments);
+        if (!running && !ended && !failed) show("Cupidore cannot start in this browser. Please try another one.");
+      }, 0);
+    },
     onAbort: function (what) {
       if (leaving) return;
       console.error("page: the app stopped: " + what);
