@@ -4,6 +4,7 @@
 #include "platform/device/Files.hpp"
 #include "platform/device/Log.hpp"
 #include "platform/display/Fonts.hpp"
+#include "platform/display/TextLayout.hpp"
 
 EmbedAssets::EmbedAssets() {
     if (pf::Fonts::has(Fredoka)) return;
@@ -17,4 +18,7 @@ EmbedAssets::EmbedAssets() {
     // Names in other scripts and emoji come from the platform's fonts, found in a step of the
     // start of its own.
     pf::BootSteps::next([] { pf::Fonts::addSystemFallbacks(); });
+    // The font's layout tables and its shaping of Latin text are made in a step of their own,
+    // rather than in the first frame that draws text.
+    pf::BootSteps::next([] { pf::TextLayout warm(Fredoka, "Aa"); });
 }
