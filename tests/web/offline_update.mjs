@@ -498,7 +498,7 @@ async function countingProxy(backend, gate = null) {
 
 // One build's figures: bytes before the menu and the menu's time on the slow link, the whole
 // first visit, a second visit, and the font bytes of a Japanese and an emoji name.
-async function wireFigures(browser, tree) {
+async function wireFigures(browser, tree, firstOnly = false) {
   const backend = spawn("python3", [path.join(tree, "platform/device/web/page/serve.py"),
     path.join(tree, "build/web"), "0"], { stdio: ["ignore", "pipe", "inherit"] });
   const backendUrl = await new Promise((resolve) => backend.stdout.once("data", (d) => resolve(d.toString().trim())));
@@ -533,6 +533,10 @@ async function wireFigures(browser, tree) {
       for (const a of [...beforeMenu, ...proxy.seen]) console.log(`      ${((a.at - t0) / 1000).toFixed(2)} s  ${a.path} ${a.bytes} B`);
       for (const [t, at] of logAt.filter(([t]) => /assets loaded|entered to|AssetStore: (waiting|loading)|cannot fetch|first frame/.test(t)))
         console.log(`      ${((at - t0) / 1000).toFixed(2)} s  ${t}`);
+    }
+    if (firstOnly) {
+      await context.close();
+      return { toMenu, poster };
     }
     await cdp.send("Emulation.setCPUThrottlingRate", { rate: 1 });
     proxy.shaped.on = false;
@@ -576,11 +580,28 @@ async function figures(browser) {
   if (process.env.CUPIDORE_WEB_BASELINE) builds.unshift(["baseline", process.env.CUPIDORE_WEB_BASELINE]);
   const got = [];
   for (const [label, tree] of builds) got.push([label, await wireFigures(browser, tree)]);
+  // The times of a first visit vary from run to run: with CUPIDORE_WEB_RUNS=N, the poster and the
+  // menu are the medians of N first visits, the builds taking turns.
+  const runs = Math.max(1, Number(process.env.CUPIDORE_WEB_RUNS) || 1);
+  const times = got.map(([, f]) => ({ toMenu: [f.toMenu], poster: [f.poster] }));
+  for (let r = 1; r < runs; ++r) {
+    for (const [i, [, tree]] of builds.entries()) {
+      const f = await wireFigures(browser, tree, true);
+      times[i].toMenu.push(f.toMenu);
+      times[i].poster.push(f.poster);
+    }
+  }
+  const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+  for (const [i, [, f]] of got.entries()) {
+    f.toMenu = median(times[i].toMenu);
+    f.poster = median(times[i].poster);
+    if (runs > 1) console.log(`      ${got[i][0]}: menu ${times[i].toMenu.map((t) => (t / 1000).toFixed(2)).join(" ")} s`);
+  }
   const kb = (b) => `${(b / 1024).toFixed(0)} KiB`;
   const rows = [
     ["bytes before the menu (slow link)", (f) => `${kb(f.beforeMenu)} in ${f.beforeMenuFiles} answers`, "beforeMenu"],
     ["poster drawn (largest paint)", (f) => `${(f.poster / 1000).toFixed(2)} s`, "poster"],
-    ["menu after (150 ms, 1.6 Mbit/s, CPU x4)", (f) => `${(f.toMenu / 1000).toFixed(1)} s`, "toMenu"],
+    [`menu after (150 ms, 1.6 Mbit/s, CPU x4)${runs > 1 ? `, median of ${runs}` : ""}`, (f) => `${(f.toMenu / 1000).toFixed(2)} s`, "toMenu"],
     ["whole first visit, worker included", (f) => `${kb(f.firstVisit)} in ${f.firstVisitAnswers} answers`, "firstVisit"],
     ["second visit", (f) => `${f.second} B in ${f.secondAnswers} answers`, "second"],
     ["fonts for a Japanese name (山田さくら)", (f) => kb(f.jp), "jp"],

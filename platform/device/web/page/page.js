@@ -657,10 +657,10 @@
     return new Promise(function (resolve, reject) {
       var script = URL.createObjectURL(new Blob(["onmessage = function (e) {" +
         " fetch(e.data.url, e.data.init).then(function (r) {" +
-        "  if (!r.ok) throw new Error(e.data.url + ': HTTP status ' + r.status);" +
+        "  if (!r.ok) throw new Error();" +
         "  return r.arrayBuffer(); })" +
         " .then(function (b) { postMessage({ bytes: b }, [b]); }," +
-        "  function (err) { postMessage({ error: String(err) }); }); };"], { type: "text/javascript" }));
+        "  function () { postMessage({}); }); };"], { type: "text/javascript" }));
       var worker;
       try {
         worker = new Worker(script);
@@ -670,10 +670,12 @@
         return;
       }
       var done = function () { worker.terminate(); URL.revokeObjectURL(script); };
+      // What the worker could not have (a browser whose service worker does not serve the
+      // page's own workers, offline), the page asks for itself, which also reports the failure.
       worker.onmessage = function (e) {
         done();
         if (e.data.bytes) resolve(e.data.bytes);
-        else reject(new Error(e.data.error));
+        else inPage().then(resolve, reject);
       };
       worker.onerror = function (e) {
         done();
