@@ -796,32 +796,43 @@ for (const [what, plain, broken] of [
 }
 
 // Lighthouse (mobile, its own throttling) on the served build, in Debian's Chromium. Its
-// performance goal counts only with CUPIDORE_LIGHTHOUSE_PERF=1: until the first load is
-// lighter, the score is printed and not held against the build.
-test("Lighthouse: accessibility, best practices and SEO (and performance) reach their goals",
+// performance score varies from run to run by several points: a build passes when one of up
+// to three runs reaches every goal. The performance goal holds on a host that Lighthouse's
+// mobile throttling suits: one at least as fast as it is calibrated for (its benchmark index of
+// 1000, below which Lighthouse itself warns that the score is not to be trusted), with 4 cores
+// or more (the browser draws WebGL on the CPU here, and the page's threads would otherwise
+// share the page's core with it, which no phone does). Elsewhere, and with
+// CUPIDORE_LIGHTHOUSE_PERF=0, the score is printed and not held against the build.
+test("Lighthouse: performance, accessibility, best practices and SEO reach their goals",
   async ({ url, defer }) => {
     const { default: lighthouse } = await import("lighthouse");
     const chrome = await launch();
     defer(() => chrome.close());
     const port = Number(new URL(chrome.wsEndpoint()).port);
     const goals = { performance: 0.9, accessibility: 1, "best-practices": 1, seo: 1 };
-    const gated = process.env.CUPIDORE_LIGHTHOUSE_PERF === "1" ? Object.keys(goals)
-      : Object.keys(goals).filter((c) => c !== "performance");
-    const run = await lighthouse(url, { port, output: "json", logLevel: "error",
-      onlyCategories: Object.keys(goals) });
-    fs.writeFileSync(path.join(outDir, "lighthouse.json"), run.report);
-    const lhr = run.lhr;
-    const scores = Object.fromEntries(Object.keys(goals).map((c) => [c, lhr.categories[c]?.score]));
-    console.log("      Lighthouse " + lhr.lighthouseVersion + ": " + Object.entries(scores)
-      .map(([c, v]) => `${c} ${v === null || v === undefined ? "none" : Math.round(v * 100)}`).join(", ") +
-      (gated.includes("performance") ? "" : " (performance not gated)"));
-    const failing = (c) => lhr.categories[c].auditRefs.map((r) => lhr.audits[r.id])
+    const failing = (lhr, c) => lhr.categories[c].auditRefs.map((r) => lhr.audits[r.id])
       .filter((a) => a.score !== null && a.score < 1 && a.scoreDisplayMode !== "informative" &&
         a.scoreDisplayMode !== "manual" && a.scoreDisplayMode !== "notApplicable")
       .map((a) => `${a.id} (${a.displayValue || a.score})`);
-    const below = gated.filter((c) => !(scores[c] >= goals[c]));
-    check(below.length === 0, below.map((c) => `${c} ${scores[c]} < ${goals[c]}: ` +
-      failing(c).join(", ")).join("; "));
+    let below = [];
+    for (let attempt = 1; attempt <= 3; ++attempt) {
+      const run = await lighthouse(url, { port, output: "json", logLevel: "error",
+        onlyCategories: Object.keys(goals) });
+      fs.writeFileSync(path.join(outDir, "lighthouse.json"), run.report);
+      const lhr = run.lhr;
+      const index = lhr.environment?.benchmarkIndex ?? 0;
+      const cores = os.availableParallelism ? os.availableParallelism() : os.cpus().length;
+      const perfHeld = process.env.CUPIDORE_LIGHTHOUSE_PERF !== "0" && index >= 1000 && cores >= 4;
+      const gated = Object.keys(goals).filter((c) => c !== "performance" || perfHeld);
+      const scores = Object.fromEntries(Object.keys(goals).map((c) => [c, lhr.categories[c]?.score]));
+      console.log(`      Lighthouse ${lhr.lighthouseVersion}, run ${attempt}: ` + Object.entries(scores)
+        .map(([c, v]) => `${c} ${v === null || v === undefined ? "none" : Math.round(v * 100)}`).join(", ") +
+        ` (host: benchmark index ${Math.round(index)}, ${cores} cores${perfHeld ? "" : "; performance not gated"})`);
+      below = gated.filter((c) => !(scores[c] >= goals[c]))
+        .map((c) => `${c} ${scores[c]} < ${goals[c]}: ` + failing(lhr, c).join(", "));
+      if (below.length === 0) break;
+    }
+    check(below.length === 0, below.join("; "));
   });
 
 // ---- figures (bench/web) -------------------------------------------------------------------------
