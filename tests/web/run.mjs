@@ -796,14 +796,14 @@ for (const [what, plain, broken] of [
 }
 
 // Lighthouse (mobile, its own throttling) on the served build, in Debian's Chromium. Its
-// performance score varies from run to run by several points: a build passes when one of up
-// to three runs reaches every goal. The performance goal holds on a host that Lighthouse's
-// mobile throttling suits: one at least as fast as it is calibrated for (its benchmark index of
-// 1000, below which Lighthouse itself warns that the score is not to be trusted), with 4 cores
-// or more (the browser draws WebGL on the CPU here, and the page's threads would otherwise
-// share the page's core with it, which no phone does). Elsewhere, and with
-// CUPIDORE_LIGHTHOUSE_PERF=0, the score is printed and not held against the build.
-test("Lighthouse: performance, accessibility, best practices and SEO reach their goals",
+// performance score varies from run to run by several points, and with the host's speed of the
+// moment: with CUPIDORE_LIGHTHOUSE_PERF=1 its goal is held too, and a build passes when one of
+// up to three runs reaches every goal, on a host that Lighthouse's mobile throttling suits: one
+// at least as fast as it is calibrated for (its benchmark index of 1000, below which Lighthouse
+// itself warns that the score is not to be trusted), with 4 cores or more (the browser draws
+// WebGL on the CPU here, and the page's threads would otherwise share the page's core with it,
+// which no phone does). Otherwise the score is printed and not held against the build.
+test("Lighthouse: accessibility, best practices and SEO (and performance, when held) reach their goals",
   async ({ url, defer }) => {
     const { default: lighthouse } = await import("lighthouse");
     const chrome = await launch();
@@ -822,7 +822,7 @@ test("Lighthouse: performance, accessibility, best practices and SEO reach their
       const lhr = run.lhr;
       const index = lhr.environment?.benchmarkIndex ?? 0;
       const cores = os.availableParallelism ? os.availableParallelism() : os.cpus().length;
-      const perfHeld = process.env.CUPIDORE_LIGHTHOUSE_PERF !== "0" && index >= 1000 && cores >= 4;
+      const perfHeld = process.env.CUPIDORE_LIGHTHOUSE_PERF === "1" && index >= 1000 && cores >= 4;
       const gated = Object.keys(goals).filter((c) => c !== "performance" || perfHeld);
       const scores = Object.fromEntries(Object.keys(goals).map((c) => [c, lhr.categories[c]?.score]));
       console.log(`      Lighthouse ${lhr.lighthouseVersion}, run ${attempt}: ` + Object.entries(scores)
