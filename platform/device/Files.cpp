@@ -205,8 +205,7 @@ std::optional<std::string> readOnPage(const fs::path& path) {
 }
 #endif
 
-// In as few reads as the file's size allows: on the web each read that a thread makes is a call
-// to the page's thread, so a large file read a stream buffer at a time took seconds.
+// In as few reads as the file's size allows (on the web, a thread's in one call: readOnPage).
 std::optional<std::string> readWholeFile(const fs::path& path) {
 #ifdef __EMSCRIPTEN__
     if (!emscripten_is_main_runtime_thread()) return readOnPage(path);

@@ -814,6 +814,7 @@ test("Lighthouse: accessibility, best practices and SEO (and performance, when h
       .filter((a) => a.score !== null && a.score < 1 && a.scoreDisplayMode !== "informative" &&
         a.scoreDisplayMode !== "manual" && a.scoreDisplayMode !== "notApplicable")
       .map((a) => `${a.id} (${a.displayValue || a.score})`);
+    const cores = os.availableParallelism ? os.availableParallelism() : os.cpus().length;
     let below = [];
     for (let attempt = 1; attempt <= 3; ++attempt) {
       const run = await lighthouse(url, { port, output: "json", logLevel: "error",
@@ -821,7 +822,6 @@ test("Lighthouse: accessibility, best practices and SEO (and performance, when h
       fs.writeFileSync(path.join(outDir, "lighthouse.json"), run.report);
       const lhr = run.lhr;
       const index = lhr.environment?.benchmarkIndex ?? 0;
-      const cores = os.availableParallelism ? os.availableParallelism() : os.cpus().length;
       const perfHeld = process.env.CUPIDORE_LIGHTHOUSE_PERF === "1" && index >= 1000 && cores >= 4;
       const gated = Object.keys(goals).filter((c) => c !== "performance" || perfHeld);
       const scores = Object.fromEntries(Object.keys(goals).map((c) => [c, lhr.categories[c]?.score]));

@@ -642,8 +642,12 @@
     retrying = sessionStorage.getItem("cupidore-retry") === "1";
     sessionStorage.removeItem("cupidore-retry");
   } catch (e) { /* storage refused */ }
+  // How the page asks for its files: after a failed load, from the host afresh.
+  function fetchOptions() {
+    return { credentials: "same-origin", cache: retrying ? "reload" : "default" };
+  }
   function fetchOk(url) {
-    return fetch(url, { credentials: "same-origin", cache: retrying ? "reload" : "default" })
+    return fetch(url, fetchOptions())
       .then(function (r) {
         if (!r.ok) throw new Error(url + ": HTTP status " + r.status);
         return r;
@@ -682,8 +686,7 @@
         e.preventDefault();
         inPage().then(resolve, reject);
       };
-      worker.postMessage({ url: new URL(url, location.href).href,
-        init: { credentials: "same-origin", cache: retrying ? "reload" : "default" } });
+      worker.postMessage({ url: new URL(url, location.href).href, init: fetchOptions() });
     });
   }
   // The program and its data are asked for as soon as this script runs, while the page looks
