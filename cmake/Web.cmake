@@ -90,16 +90,6 @@ file(GLOB _licences ${CMAKE_SOURCE_DIR}/assets/fonts/*.txt)
 foreach(_licence ${_licences})
   string(APPEND CUPIDORE_WEB_LINK_FLAGS " --exclude-file ${_licence}")
 endforeach()
-# Install-folder files packed in another form (the same content to the app, smaller on the
-# wire): a folder laid out as assets/, whose files stand in for their namesakes.
-set(CUPIDORE_WEB_REPACKED "" CACHE PATH "Folder of install-folder files packed in place of their namesakes")
-if(CUPIDORE_WEB_REPACKED)
-  file(GLOB_RECURSE _repacked RELATIVE ${CUPIDORE_WEB_REPACKED} ${CUPIDORE_WEB_REPACKED}/*)
-  foreach(_path ${_repacked})
-    string(APPEND CUPIDORE_WEB_LINK_FLAGS " --exclude-file ${CMAKE_SOURCE_DIR}/assets/${_path}"
-      " --preload-file ${CUPIDORE_WEB_REPACKED}/${_path}@/assets/${_path}")
-  endforeach()
-endif()
 set(CMAKE_EXE_LINKER_FLAGS "${CMAKE_EXE_LINKER_FLAGS} ${CUPIDORE_WEB_LINK_FLAGS}")
 
 # Sized for a phone's link: the whole program optimised for size, across its files at link time

@@ -396,7 +396,7 @@ async ({ browser }) => {
   const released = new Promise((r) => { release = r; });
   const pages = [];
   const proxy = await countingProxy(url, (p) => {
-    if (!/^\/permanentassets-\d\.[0-9a-f]{10}\.png$/.test(p)) return null;
+    if (!/^\/permanentassets-[1-9]\.[0-9a-f]{10}\.png$/.test(p)) return null;
     pages.push(p);
     return released;
   });

@@ -756,7 +756,9 @@ const program = (f) => fs.readFileSync(path.join(site, hashedName(f)));
 for (const [what, plain, broken] of [
   ["the data file missing", "cupidore.data", null],
   ["a truncated wasm", "cupidore.wasm", () => program("cupidore.wasm").subarray(0, 100000)],
-  ["a truncated data file", "cupidore.data", () => program("cupidore.data").subarray(0, 400000)],
+  ["a truncated data file", "cupidore.data", () => program("cupidore.data").subarray(0, 60000)],
+  ["the menu's pictures missing", "permanentassets-0.data", null],
+  ["the menu's pictures cut short", "permanentassets-0.data", () => program("permanentassets-0.data").subarray(0, 100000)],
   ["the program missing", "cupidore.js", null],
 ]) {
   const file = hashedName(plain);

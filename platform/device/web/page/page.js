@@ -14,8 +14,13 @@
   // The build's names of the program's files, which carry their content hash.
   var HASHED = {};
   var named = function (f) { return HASHED[f] || f; };
+  // The files that the app fetches itself as soon as it starts (the menu's pictures), by
+  // their served names and sizes: the page asks for them right behind the packed folder, into
+  // the browser's cache, where the app's own request finds them.
+  var EARLY = [];
   var FILES = { program: named("cupidore.js"), wasm: named("cupidore.wasm"), data: named("cupidore.data") };
   var running = false, ended = false, failed = false, leaving = false, elementsOn = false;
+  var drawn = false;
   // A reload keeps the history entry that the last run added for Back: it is ours still.
   var ourState = !!(history.state && history.state.cupidore);
   var hadPageBefore = history.length > (ourState ? 2 : 1);
@@ -53,8 +58,10 @@
 
   // The program or its data could not be had (missing, cut short, refused): the user is told,
   // and may try again; the details go to the console for whoever looks after the site.
-  function loadFailed(what) {
-    if (failed || running || ended || leaving) return;
+  // `beforeDrawn`: also once the program runs, until it has drawn (a file that it cannot start
+  // without, which it fetches itself).
+  function loadFailed(what, beforeDrawn) {
+    if (failed || (running && !(beforeDrawn && !drawn)) || ended || leaving) return;
     failed = true;
     console.error("page: the app cannot start: " + what);
     show("Cupidore could not be loaded. Please check your connection, then try again.", true);
@@ -156,6 +163,7 @@
     },
     // The canvas has drawn its first frame: the still of the menu makes way.
     drawn: function () {
+      drawn = true;
       poster.style.display = "none";
     },
     ended: function () {
@@ -654,16 +662,22 @@
       });
   }
   // A file's bytes, fetched by a worker of the page's own: a response of megabytes costs the
-  // thread that takes it a long task at its end, which the page's thread is spared.
-  function fetchBytes(url) {
-    var inPage = function () { return fetchOk(url).then(function (r) { return r.arrayBuffer(); }); };
+  // thread that takes it a long task at its end, which the page's thread is spared. With
+  // `discard`, the bytes stay in the worker (only the browser's cache is wanted) and their
+  // count is the answer.
+  function fetchBytes(url, discard) {
+    var inPage = function () {
+      return fetchOk(url).then(function (r) { return r.arrayBuffer(); })
+        .then(function (b) { return discard ? b.byteLength : b; });
+    };
     if (!window.Worker || !window.Blob || !window.URL) return inPage();
     return new Promise(function (resolve, reject) {
       var script = URL.createObjectURL(new Blob(["onmessage = function (e) {" +
         " fetch(e.data.url, e.data.init).then(function (r) {" +
         "  if (!r.ok) throw new Error();" +
         "  return r.arrayBuffer(); })" +
-        " .then(function (b) { postMessage({ bytes: b }, [b]); }," +
+        " .then(function (b) { if (e.data.discard) postMessage({ bytes: b.byteLength });" +
+        "  else postMessage({ bytes: b }, [b]); }," +
         "  function () { postMessage({}); }); };"], { type: "text/javascript" }));
       var worker;
       try {
@@ -678,7 +692,7 @@
       // page's own workers, offline), the page asks for itself, which also reports the failure.
       worker.onmessage = function (e) {
         done();
-        if (e.data.bytes) resolve(e.data.bytes);
+        if (e.data.bytes !== undefined) resolve(e.data.bytes);
         else inPage().then(resolve, reject);
       };
       worker.onerror = function (e) {
@@ -686,7 +700,7 @@
         e.preventDefault();
         inPage().then(resolve, reject);
       };
-      worker.postMessage({ url: new URL(url, location.href).href, init: fetchOptions() });
+      worker.postMessage({ url: new URL(url, location.href).href, init: fetchOptions(), discard: !!discard });
     });
   }
   // The program and its data are asked for as soon as this script runs, while the page looks
@@ -701,6 +715,13 @@
       early = { wasm: fetchOk(FILES.wasm), data: fetchBytes(FILES.data) };
       early.wasm.catch(function () {});
       early.data.catch(function () {});
+      // A page that a service worker serves has them kept already.
+      early.pictures = Promise.all(sw && sw.controller ? [] : EARLY.map(function (f) {
+        return fetchBytes(f.file, true).then(function (n) {
+          if (n !== f.bytes) throw new Error(f.file + " has " + n + " bytes, not " + f.bytes);
+        }, function (e) { throw new Error(f.file + ": " + e); });
+      }));
+      early.pictures.catch(function () {});
     }
     return early;
   }
@@ -719,6 +740,7 @@
     // The program's script runs at once, while the rest streams: its workers start and wait
     // for the compiled program, and the program runs once its data is in too (fetchPackage).
     packed = program.data;
+    program.pictures.catch(function (e) { loadFailed(String(e.message || e), true); });
     var script = document.createElement("script");
     script.src = FILES.program;
     script.onerror = function () { loadFailed(FILES.program + " cannot be loaded"); };
