@@ -391,11 +391,16 @@ void AssetStore::loadFolder(const std::string& relativeDir, std::function<void(d
             const auto bytes = Files::readInstallFile(path);
             if (!bytes) {
                 job->error = "cannot read " + path;
+            } else if (decode) {
+                // The decoder checks the whole file as it goes (each chunk's CRC included).
+                job->surface = decodeBytes(*bytes, path, &job->error);
+                if (job->surface) {
+                    job->width = job->surface->w;
+                    job->height = job->surface->h;
+                }
             } else if (!PngCodec::checkStructure(*bytes, MAX_PICTURE_PIXELS, &job->width,
                                                  &job->height)) {
                 job->error = "cannot decode " + path;
-            } else if (decode) {
-                job->surface = decodeBytes(*bytes, path, &job->error);
             }
             job->ok = job->error.empty();
             job->finish();
