@@ -175,8 +175,17 @@ bool TextureData::continueUploads(double budget, bool idle) {
         if (!data->_partial->texture) {
             // Made alone in its turn: in one where nothing moves, unless something waits.
             if (worked || !(idle || data->_partial->urgent)) break;
-            data->makeTexture();
-            break;
+            if (!data->makeTexture() || !data->_partial->urgent) break;
+        }
+        if (data->_partial->urgent) {
+            // Something waits for it (a screen that cannot show without it): a frame held up
+            // costs less than a wait spread over many.
+            data->uploadRows(-1);
+            worked = true;
+            std::erase_if(q, [&](const std::weak_ptr<TextureData>& w) {
+                return w.expired() || w.lock() == data;
+            });
+            continue;
         }
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency;
         // Stops before a band that would overrun the budget; the first always goes, so that

@@ -57,7 +57,7 @@ public:
     // Queues a whole upload to that renderer, made by `continueUploads` so that no frame spends
     // long on it; `done` runs once it is complete (or cannot be made). Making the texture costs
     // as much as several bands of rows: unless the upload is urgent (something waits for it),
-    // it is made in a turn where nothing moves.
+    // it is made in a turn where nothing moves. An urgent upload goes whole in one turn.
     void uploadAhead(SDL_Renderer* renderer, std::function<void()> done, bool urgent = false);
     // Something waits for the queued upload: its texture is made in the next turn.
     void hurryUpload();
