@@ -13,6 +13,8 @@ import path from "node:path";
 import { fileURLToPath } from "node:url";
 import puppeteer from "puppeteer-core";
 
+import { countingProxy } from "./proxy.mjs";
+
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 const built = path.join(root, "build/web");
 const outDir = path.join(root, "out/web");
@@ -395,7 +397,7 @@ async ({ browser }) => {
   let release;
   const released = new Promise((r) => { release = r; });
   const pages = [];
-  const proxy = await countingProxy(url, (p) => {
+  const proxy = await countingProxy(url, SLOW, (p) => {
     if (!/^\/permanentassets-[1-9]\.[0-9a-f]{10}\.png$/.test(p)) return null;
     pages.push(p);
     return released;
@@ -437,72 +439,13 @@ async ({ browser }) => {
 
 // ---- figures (bench/web/run) ---------------------------------------------------------------------
 
-// A loopback proxy in front of a site's own server that records each answer as it crosses the
-// wire (body bytes as sent, compressed), so that any build is counted the same way. While
-// `shaped.on`, it is the slow link itself: each answer starts `latency` ms after its request,
-// and all answers share the link's rate, in the order their bytes come. (The browser's own
-// throttling leaves out what the program's worker threads fetch.)
-// `gate(path)`, when given, is awaited before a request goes on.
-async function countingProxy(backend, gate = null) {
-  const http = await import("node:http");
-  const seen = [];
-  const target = new URL(backend);
-  const shaped = { on: false, freeAt: 0 };
-  const rate = SLOW.downloadThroughput / 1000;  // bytes per ms
-  // What waits for the link, in order: each runs once the bytes before it have crossed.
-  const queue = [];
-  let pumping = null;
-  const pump = () => {
-    pumping = null;
-    while (queue.length && queue[0].at <= Date.now()) queue.shift().fn();
-    if (queue.length) pumping = setTimeout(pump, Math.max(1, queue[0].at - Date.now()));
-  };
-  const later = (fn) => {
-    if (!shaped.on && !queue.length) return fn();
-    queue.push({ fn, at: shaped.freeAt });
-    if (!pumping) pumping = setTimeout(pump, Math.max(1, shaped.freeAt - Date.now()));
-  };
-  const occupy = (bytes) => {
-    if (!shaped.on) return;
-    shaped.freeAt = Math.max(Date.now(), shaped.freeAt) + bytes / rate;
-  };
-  const proxy = http.createServer((req, res) => {
-    const forward = () => {
-      const up = http.request({ host: target.hostname, port: target.port, path: req.url,
-        method: req.method, headers: req.headers }, (r) => {
-        res.writeHead(r.statusCode, r.headers);
-        let bytes = 0;
-        r.on("data", (d) => {
-          bytes += d.length;
-          for (let i = 0; i < d.length; i += 16384) {
-            const piece = d.subarray(i, i + 16384);
-            occupy(piece.length);
-            later(() => res.write(piece));
-          }
-        });
-        r.on("end", () => later(() => {
-          seen.push({ path: req.url.split("?")[0], status: r.statusCode, bytes, at: Date.now() });
-          res.end();
-        }));
-      });
-      up.on("error", () => { res.writeHead(502); res.end(); });
-      req.pipe(up);
-    };
-    const go = () => (shaped.on ? setTimeout(forward, SLOW.latency) : forward());
-    if (gate) Promise.resolve(gate(req.url.split("?")[0])).then(go);
-    else go();
-  });
-  await new Promise((r) => proxy.listen(0, "127.0.0.1", r));
-  return { seen, shaped, url: `http://127.0.0.1:${proxy.address().port}/`, close: () => proxy.close() };
-}
-
 // One build's figures: bytes before the menu and the menu's time on the slow link, the whole
 // first visit, a second visit, and the font bytes of a Japanese and an emoji name.
 async function wireFigures(browser, tree, firstOnly = false) {
   const backend = spawn("python3", [path.join(tree, "platform/device/web/page/serve.py"),
     path.join(tree, "build/web"), "0"], { stdio: ["ignore", "pipe", "inherit"] });
   const backendUrl = await new Promise((resolve) => backend.stdout.once("data", (d) => resolve(d.toString().trim())));
-  const proxy = await countingProxy(backendUrl);
+  const proxy = await countingProxy(backendUrl, SLOW);
   const take = () => proxy.seen.splice(0);
   const sum = (xs) => xs.reduce((a, x) => a + x.bytes, 0);
   const savedUrl = url;

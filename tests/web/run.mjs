@@ -18,6 +18,8 @@ import zlib from "node:zlib";
 import { fileURLToPath } from "node:url";
 import puppeteer from "puppeteer-core";
 
+import { countingProxy } from "./proxy.mjs";
+
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 const site = path.join(root, "build/web");
 const desktop = path.join(root, "build/release/app/cupidore");
@@ -254,7 +256,12 @@ const test = (name, fn) => tests.push({ name, fn });
 
 for (const [label, viewport] of [["phone", PHONE], ["tablet", TABLET]]) {
   test(`${label}: loads with "Loading...", then the menu with its banner, filling the viewport`,
-    async ({ context, url }) => {
+    async ({ context, url, defer }) => {
+      // The menu's pictures are held back, as a slow link would, until the app has drawn.
+      let release;
+      const released = new Promise((r) => { release = r; });
+      const proxy = await countingProxy(url, null, (p) => (/^\/permanentassets-0\./.test(p) ? released : null));
+      defer(() => { release(); proxy.close(); });
       const page = await newPage(context, viewport);
       await page.evaluateOnNewDocument(() => {
         window.largestPaints = [];
@@ -262,12 +269,13 @@ for (const [label, viewport] of [["phone", PHONE], ["tablet", TABLET]]) {
           for (const e of list.getEntries()) window.largestPaints.push(e.element && e.element.id);
         }).observe({ type: "largest-contentful-paint", buffered: true });
       });
-      await page.goto(url, { waitUntil: "domcontentloaded" });
+      await page.goto(proxy.url, { waitUntil: "domcontentloaded" });
       // The app's own loading text, before the pictures are in.
       await until(async () => "no Loading... before the menu; showing: " + JSON.stringify(await texts(page)),
         async () => (await state(page)).frames > 0 && (await texts(page)).includes("Loading..."), LOAD, 20);
       check(!page.log.some((l) => l.includes("entered to mainmenu")), "the menu came before Loading... showed");
       await shot(page, `${label}-01-loading.png`);
+      release();
       // The still of the menu was the page's first large paint, and made way for the canvas.
       const poster = await page.evaluate(() => {
         const img = document.getElementById("poster");
