@@ -1,7 +1,6 @@
 #include "platform/automation/Driver.hpp"
 
 #include <SDL.h>
-#include <cxxabi.h>
 
 #include <algorithm>
 #include <chrono>
@@ -21,6 +20,7 @@
 #include "platform/device/MainThreadQueue.hpp"
 #include "platform/device/SdlKeys.hpp"
 #include "platform/device/SdlRenderer.hpp"
+#include "platform/device/TypeName.hpp"
 #include "platform/display/AccessTree.hpp"
 #include "platform/display/Image.hpp"
 #include "platform/display/MovieClip.hpp"
@@ -55,10 +55,7 @@ std::vector<std::string> words(const std::string& s) {
 }
 
 std::string typeName(const DisplayObject& o) {
-    int status = 0;
-    char* d = abi::__cxa_demangle(typeid(o).name(), nullptr, nullptr, &status);
-    std::string n = status == 0 && d ? d : typeid(o).name();
-    std::free(d);
+    std::string n = readableTypeName(typeid(o).name());
     if (auto p = n.rfind("::"); p != std::string::npos) n = n.substr(p + 2);
     return n;
 }

@@ -3,11 +3,7 @@
 #include <stdexcept>
 #include <utility>
 
-#if __has_include(<cxxabi.h>)
-#include <cxxabi.h>
-
-#include <cstdlib>
-#endif
+#include "platform/device/TypeName.hpp"
 
 namespace pf {
 
@@ -24,17 +20,7 @@ Injector::~Injector() {
 }
 
 std::string Injector::typeName(std::type_index type) {
-#if __has_include(<cxxabi.h>)
-    int status = 0;
-    char* readable = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-    if (status == 0 && readable) {
-        std::string name(readable);
-        std::free(readable);
-        return name;
-    }
-    std::free(readable);
-#endif
-    return type.name();
+    return readableTypeName(type.name());
 }
 
 void Injector::setFactory(std::type_index type, Factory factory) {
