@@ -761,21 +761,34 @@ const hashedName = (f) => {
   return fs.readdirSync(site).find((n) => re.test(n)) || f;
 };
 const program = (f) => fs.readFileSync(path.join(site, hashedName(f)));
-for (const [what, plain, broken] of [
+// `late`: the file comes only once the app has drawn (its Loading...), as on a slow link.
+for (const [what, plain, broken, late] of [
   ["the data file missing", "cupidore.data", null],
   ["a truncated wasm", "cupidore.wasm", () => program("cupidore.wasm").subarray(0, 100000)],
   ["a truncated data file", "cupidore.data", () => program("cupidore.data").subarray(0, 60000)],
   ["the menu's pictures missing", "permanentassets-0.data", null],
-  ["the menu's pictures cut short", "permanentassets-0.data", () => program("permanentassets-0.data").subarray(0, 100000)],
+  ["the menu's pictures cut short, late", "permanentassets-0.data",
+    () => program("permanentassets-0.data").subarray(0, 100000), true],
   ["the program missing", "cupidore.js", null],
 ]) {
   const file = hashedName(plain);
-  test(`phone: with ${what} the page says so and offers a retry that works`, async ({ context, serveSite }) => {
+  test(`phone: with ${what} the page says so and offers a retry that works`, async ({ context, serveSite, defer }) => {
     const dir = variantSite({ [file]: broken && broken() });
-    const url = await serveSite(dir);
+    let url = await serveSite(dir);
+    let release = () => {};
+    if (late) {
+      const released = new Promise((r) => { release = r; });
+      const proxy = await countingProxy(url, null, (p) => (p === "/" + file ? released : null));
+      defer(() => { release(); proxy.close(); });
+      url = proxy.url;
+    }
     try {
       const page = await newPage(context, PHONE);
       await page.goto(url, { waitUntil: "domcontentloaded" });
+      if (late) {
+        await until("the app drew nothing while the file was held", async () => (await state(page)).frames > 0, LOAD);
+        release();
+      }
       const shown = () => page.evaluate(() => {
         const m = document.getElementById("message"), b = document.getElementById("retry");
         return { message: getComputedStyle(m).display !== "none" ? m.innerText : "",

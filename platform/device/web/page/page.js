@@ -20,7 +20,6 @@
   var EARLY = [];
   var FILES = { program: named("cupidore.js"), wasm: named("cupidore.wasm"), data: named("cupidore.data") };
   var running = false, ended = false, failed = false, leaving = false, elementsOn = false;
-  var drawn = false;
   // A reload keeps the history entry that the last run added for Back: it is ours still.
   var ourState = !!(history.state && history.state.cupidore);
   var hadPageBefore = history.length > (ourState ? 2 : 1);
@@ -58,10 +57,10 @@
 
   // The program or its data could not be had (missing, cut short, refused): the user is told,
   // and may try again; the details go to the console for whoever looks after the site.
-  // `beforeDrawn`: also once the program runs, until it has drawn (a file that it cannot start
-  // without, which it fetches itself).
-  function loadFailed(what, beforeDrawn) {
-    if (failed || (running && !(beforeDrawn && !drawn)) || ended || leaving) return;
+  // `evenRunning`: also once the program runs (a file that it cannot show its first screen
+  // without, and fetches itself; it waits for it on its Loading...).
+  function loadFailed(what, evenRunning) {
+    if (failed || (running && !evenRunning) || ended || leaving) return;
     failed = true;
     console.error("page: the app cannot start: " + what);
     show("Cupidore could not be loaded. Please check your connection, then try again.", true);
@@ -163,7 +162,6 @@
     },
     // The canvas has drawn its first frame: the still of the menu makes way.
     drawn: function () {
-      drawn = true;
       poster.style.display = "none";
     },
     ended: function () {
