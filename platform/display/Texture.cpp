@@ -177,22 +177,15 @@ bool TextureData::continueUploads(double budget, bool idle) {
             if (worked || !(idle || data->_partial->urgent)) break;
             if (!data->makeTexture() || !data->_partial->urgent) break;
         }
-        if (data->_partial->urgent) {
-            // Something waits for it (a screen that cannot show without it): a frame held up
-            // costs less than a wait spread over many.
-            data->uploadRows(-1);
-            worked = true;
-            std::erase_if(q, [&](const std::weak_ptr<TextureData>& w) {
-                return w.expired() || w.lock() == data;
-            });
-            continue;
-        }
+        // Something waits for an urgent one (a screen that cannot show without it): it goes
+        // whole, as a frame held up costs less than a wait spread over many.
+        const bool urgent = data->_partial->urgent;
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency;
         // Stops before a band that would overrun the budget; the first always goes, so that
         // every upload ends.
-        if (spent + longestBand > budget) break;
+        if (!urgent && spent + longestBand > budget) break;
         const Uint64 bandStart = SDL_GetPerformanceCounter();
-        const bool done = data->uploadRows(std::max(1, BAND_PIXELS / data->_width));
+        const bool done = data->uploadRows(urgent ? -1 : std::max(1, BAND_PIXELS / data->_width));
         worked = true;
         longestBand = std::max(
             longestBand, static_cast<double>(SDL_GetPerformanceCounter() - bandStart) / frequency);

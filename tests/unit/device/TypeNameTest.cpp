@@ -31,9 +31,9 @@ TEST(TypeName, SpellsClassesAsTheSourceDoesAndLeavesTheRestAlone) {
         {"N2pf9TextFieldE", "pf::TextField"},
         {"N2pf8MediatorI8MainMenuEE", "N2pf8MediatorI8MainMenuEE"},
         {"Z4mainE5Local", "Z4mainE5Local"},
-        {"N2pf9TextField", "N2pf9TextField"},       // no end
-        {"N2pf9TextFieldEx", "N2pf9TextFieldEx"},   // more after the end
-        {"9TextFiel", "9TextFiel"},                 // shorter than its length
+        {"N2pf9TextField", "N2pf9TextField"},      // no end
+        {"N2pf9TextFieldEx", "N2pf9TextFieldEx"},  // more after the end
+        {"9TextFiel", "9TextFiel"},                // shorter than its length
         {"99999999999999999999999x", "99999999999999999999999x"},
         {"0x", "0x"},
         {"NE", "NE"},

@@ -6,5 +6,6 @@
 #include "platform/device/TypeName.hpp"
 
 void ScreenBase::resize(int w, int h) {
-    pf::log(pf::readableTypeName(typeid(*this).name()) + " Resize " + std::to_string(w) + " " + std::to_string(h));
+    pf::log(pf::readableTypeName(typeid(*this).name()) + " Resize " + std::to_string(w) + " " +
+            std::to_string(h));
 }
