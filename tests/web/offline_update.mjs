@@ -13,7 +13,7 @@ import path from "node:path";
 import { fileURLToPath } from "node:url";
 import puppeteer from "puppeteer-core";
 
-import { countingProxy } from "./proxy.mjs";
+import { countingProxy, holdingProxy } from "./proxy.mjs";
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 const built = path.join(root, "build/web");
@@ -394,13 +394,11 @@ async ({ browser }) => {
   const lost = fs.readdirSync(live).find((f) => /^permanentassets-7\.[0-9a-f]{10}\.png$/.test(f));
   check(lost, "the build serves no streamed page 7");
   fs.rmSync(path.join(live, lost));
-  let release;
-  const released = new Promise((r) => { release = r; });
   const pages = [];
-  const proxy = await countingProxy(url, SLOW, (p) => {
-    if (!/^\/permanentassets-[1-9]\.[0-9a-f]{10}\.png$/.test(p)) return null;
+  const proxy = await holdingProxy(url, (p) => {
+    if (!/^\/permanentassets-[1-9]\.[0-9a-f]{10}\.png$/.test(p)) return false;
     pages.push(p);
-    return released;
+    return true;
   });
   const savedUrl = url;
   url = proxy.url;
@@ -418,7 +416,7 @@ async ({ browser }) => {
     await sleep(1500);
     check(!(await texts(page)).includes("Your name"), "the name test showed before its pictures came");
     await page.screenshot({ path: path.join(outDir, "stream-name-waiting.png") });
-    release();
+    proxy.release();
     await waitText(page, "Your name", 30000);
     check(!(await texts(page)).includes("Loading..."), "the Loading... stayed once the name test showed");
     await waitLog(page, "cannot read permanentassets/1.5x/permanentassets-7.png", 10000);
@@ -430,7 +428,6 @@ async ({ browser }) => {
     check((await texts(page)).includes("Ann"), "the name test does not take a name");
     await context.close();
   } finally {
-    release();
     url = savedUrl;
     proxy.close();
     deploy(built);

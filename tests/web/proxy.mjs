@@ -60,3 +60,12 @@ export async function countingProxy(backend, slow, gate = null) {
   await new Promise((r) => proxy.listen(0, "127.0.0.1", r));
   return { seen, shaped, url: `http://127.0.0.1:${proxy.address().port}/`, close: () => proxy.close() };
 }
+
+// A proxy that holds back the requests whose path `held(path)` picks until `release()`, as a
+// slow link would; `close()` lets them go too.
+export async function holdingProxy(backend, held) {
+  let release;
+  const released = new Promise((r) => { release = r; });
+  const proxy = await countingProxy(backend, null, (p) => (held(p) ? released : null));
+  return { ...proxy, release, close: () => { release(); proxy.close(); } };
+}

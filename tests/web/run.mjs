@@ -18,7 +18,7 @@ import zlib from "node:zlib";
 import { fileURLToPath } from "node:url";
 import puppeteer from "puppeteer-core";
 
-import { countingProxy } from "./proxy.mjs";
+import { holdingProxy } from "./proxy.mjs";
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 const site = path.join(root, "build/web");
@@ -258,10 +258,8 @@ for (const [label, viewport] of [["phone", PHONE], ["tablet", TABLET]]) {
   test(`${label}: loads with "Loading...", then the menu with its banner, filling the viewport`,
     async ({ context, url, defer }) => {
       // The menu's pictures are held back, as a slow link would, until the app has drawn.
-      let release;
-      const released = new Promise((r) => { release = r; });
-      const proxy = await countingProxy(url, null, (p) => (/^\/permanentassets-0\./.test(p) ? released : null));
-      defer(() => { release(); proxy.close(); });
+      const proxy = await holdingProxy(url, (p) => /^\/permanentassets-0\./.test(p));
+      defer(proxy.close);
       const page = await newPage(context, viewport);
       await page.evaluateOnNewDocument(() => {
         window.largestPaints = [];
@@ -275,7 +273,7 @@ for (const [label, viewport] of [["phone", PHONE], ["tablet", TABLET]]) {
         async () => (await state(page)).frames > 0 && (await texts(page)).includes("Loading..."), LOAD, 20);
       check(!page.log.some((l) => l.includes("entered to mainmenu")), "the menu came before Loading... showed");
       await shot(page, `${label}-01-loading.png`);
-      release();
+      proxy.release();
       // The still of the menu was the page's first large paint, and made way for the canvas.
       const poster = await page.evaluate(() => {
         const img = document.getElementById("poster");
@@ -774,20 +772,16 @@ for (const [what, plain, broken, late] of [
   const file = hashedName(plain);
   test(`phone: with ${what} the page says so and offers a retry that works`, async ({ context, serveSite, defer }) => {
     const dir = variantSite({ [file]: broken && broken() });
-    let url = await serveSite(dir);
-    let release = () => {};
-    if (late) {
-      const released = new Promise((r) => { release = r; });
-      const proxy = await countingProxy(url, null, (p) => (p === "/" + file ? released : null));
-      defer(() => { release(); proxy.close(); });
-      url = proxy.url;
-    }
+    const served = await serveSite(dir);
+    const proxy = late ? await holdingProxy(served, (p) => p === "/" + file) : null;
+    if (proxy) defer(proxy.close);
+    const url = proxy ? proxy.url : served;
     try {
       const page = await newPage(context, PHONE);
       await page.goto(url, { waitUntil: "domcontentloaded" });
       if (late) {
         await until("the app drew nothing while the file was held", async () => (await state(page)).frames > 0, LOAD);
-        release();
+        proxy.release();
       }
       const shown = () => page.evaluate(() => {
         const m = document.getElementById("message"), b = document.getElementById("retry");
