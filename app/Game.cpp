@@ -5,6 +5,7 @@
 #include "app/modules/language/model/LanguageChooser.hpp"
 #include "app/modules/language/model/LanguageManager.hpp"
 #include "app/screens/circletransition/view/CircleTransitionVC.hpp"
+#include "platform/device/Device.hpp"
 #include "platform/device/MotionPreference.hpp"
 #include "platform/device/Random.hpp"
 #include "platform/display/DisplayEngine.hpp"
@@ -75,6 +76,7 @@ void Game::hideLoading() {
     if (!_loadingText) return;
     _loadingText->removeFromParent();
     _loadingText.reset();
+    if (auto* device = pf::Device::current()) device->firstScreenReady();
 }
 
 void Game::scheduleColorChange() {

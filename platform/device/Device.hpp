@@ -163,6 +163,14 @@ public:
     // Seconds of app time advanced so far.
     double appTime() const { return _appTime; }
     long long framesPresented() const { return _presented; }
+    // The app's first screen is built and is drawn from the next frame on. A page that shows a
+    // still of the app while it starts keeps it until then: the frames before may show only
+    // the app's own loading text.
+    void firstScreenReady() {
+        if (_firstScreenAt < 0) _firstScreenAt = _presented;
+    }
+    // A frame showing the first screen has been presented.
+    bool firstScreenPresented() const { return _firstScreenAt >= 0 && _presented > _firstScreenAt; }
 
 private:
     friend class WebPage;  // the browser build's page: lifecycle and loop pacing
@@ -197,6 +205,7 @@ private:
     bool _active = true;
     bool _textInput = false;
     bool _exitRequested = false;
+    long long _firstScreenAt = -1;  // frames presented when the first screen was ready
     int _exitCode = 0;
     int _outputWidth = 0, _outputHeight = 0;
     bool _mouseDown = false;

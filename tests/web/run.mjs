@@ -124,6 +124,11 @@ async function openApp(context, url, viewport, page) {
 async function menuUp(page, from = 0) {
   await waitLog(page, "entered to mainmenu", LOAD, from);
   await ready(page, "nameBtn");
+  // The still of the menu over the canvas has faded out.
+  await until(() => "the poster stays over the menu", () => page.evaluate(() => {
+    const poster = document.getElementById("poster");
+    return !poster || getComputedStyle(poster).display === "none";
+  }), STEP);
 }
 
 const lastLines = (page) => "; last lines:\n  " + page.log.slice(-8).join("\n  ");
@@ -255,7 +260,7 @@ const tests = [];
 const test = (name, fn) => tests.push({ name, fn });
 
 for (const [label, viewport] of [["phone", PHONE], ["tablet", TABLET]]) {
-  test(`${label}: loads with "Loading...", then the menu with its banner, filling the viewport`,
+  test(`${label}: loads under a still of the menu (the app's "Loading..." beneath), then the menu with its banner, filling the viewport`,
     async ({ context, url, defer }) => {
       // The menu's pictures are held back, as a slow link would, until the app has drawn.
       const proxy = await holdingProxy(url, (p) => /^\/permanentassets-0\./.test(p));
@@ -272,16 +277,18 @@ for (const [label, viewport] of [["phone", PHONE], ["tablet", TABLET]]) {
       await until(async () => "no Loading... before the menu; showing: " + JSON.stringify(await texts(page)),
         async () => (await state(page)).frames > 0 && (await texts(page)).includes("Loading..."), LOAD, 20);
       check(!page.log.some((l) => l.includes("entered to mainmenu")), "the menu came before Loading... showed");
+      // Meanwhile the still of the menu stays over it: it was the page's first large paint.
+      const poster = () => page.evaluate(() => {
+        const img = document.getElementById("poster");
+        return { lcp: window.largestPaints, natural: img.naturalWidth, display: getComputedStyle(img).display,
+          opacity: getComputedStyle(img).opacity };
+      });
+      const before = await poster();
+      check(before.lcp.includes("poster") && before.natural > 0,
+        "the poster was not the largest paint: " + JSON.stringify(before));
+      check(before.display !== "none" && before.opacity === "1", "the poster left before the menu: " + JSON.stringify(before));
       await shot(page, `${label}-01-loading.png`);
       proxy.release();
-      // The still of the menu was the page's first large paint, and made way for the canvas.
-      const poster = await page.evaluate(() => {
-        const img = document.getElementById("poster");
-        return { lcp: window.largestPaints, natural: img.naturalWidth, display: getComputedStyle(img).display };
-      });
-      check(poster.lcp.includes("poster") && poster.natural > 0,
-        "the poster was not the largest paint: " + JSON.stringify(poster));
-      check(poster.display === "none", "the poster stays over the drawn canvas");
       await menuUp(page);
       await waitText(page, "Pick your test");
       await waitText(page, "TEST AD · AdMob banner");

@@ -60,11 +60,16 @@ void frame() {
     }
     g_device->runFrame(*g_client);
     if (afterFrame()) afterFrame()();
-    // The page shows a still of the menu until the canvas has drawn.
-    static bool drawn = false;
+    // The page shows a still of the menu until the canvas shows the menu: its first frames
+    // may have only the app's Loading..., its pictures still on the way.
+    static bool drawn = false, shown = false;
     if (!drawn && g_device->framesPresented() > 0) {
         drawn = true;
         pf_page_call("drawn", 0);
+    }
+    if (!shown && g_device->firstScreenPresented()) {
+        shown = true;
+        pf_page_call("shown", 0);
     }
     if (g_device->exitRequested()) {
         emscripten_cancel_main_loop();

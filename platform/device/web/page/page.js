@@ -34,6 +34,13 @@
     poster.style.display = "none";
     if (canRetry) retry.focus();
   }
+  // The still of the menu over the canvas goes once the canvas shows the menu, fading out.
+  var POSTER_AT_MOST_MS = 10000;
+  function hidePoster() {
+    if (poster.classList.contains("gone")) return;
+    poster.classList.add("gone");  // its opacity's transition, none with less motion
+    setTimeout(function () { poster.style.display = "none"; }, 300);
+  }
   // Copies that the browser keeps of a load that failed may be the broken ones (a file cut
   // short is still an answer): a retry drops them all and asks the host afresh.
   retry.addEventListener("click", function () {
@@ -160,9 +167,15 @@
       followViewport();  // turned while loading
       setTimeout(registerWorker, 1000);
     },
-    // The canvas has drawn its first frame: the still of the menu makes way.
+    // The canvas has drawn its first frame, maybe only the app's Loading... while the menu's
+    // pictures come: the still of the menu stays over it, at most a while (an app that never
+    // gets its menu up is better seen saying so).
     drawn: function () {
-      poster.style.display = "none";
+      setTimeout(hidePoster, POSTER_AT_MOST_MS);
+    },
+    // The canvas shows the menu: the still of it fades into it.
+    shown: function () {
+      hidePoster();
     },
     ended: function () {
       running = false;
