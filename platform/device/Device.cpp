@@ -573,7 +573,13 @@ void Device::turn(FrameClient& client, bool sleepUntilDue) {
     }
     // Every turn too: drawing needs the output's size, whatever window events came with it.
     checkOutputSize(client);
-    MainThreadQueue::instance().drain();
+    // Headless every completion runs in the turn it arrived by, as scripts expect; a turn that
+    // draws takes a part of a frame's time, and leaves the rest for the turns that follow.
+    if (_opt.headless) {
+        MainThreadQueue::instance().drain();
+    } else {
+        MainThreadQueue::instance().drain(COMPLETIONS_PER_TURN_S);
+    }
     if (_exitRequested) return;
     double dt = FIXED_STEP;
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -605,6 +611,7 @@ void Device::turn(FrameClient& client, bool sleepUntilDue) {
     // schedules the web build's turns itself.)
     double idle = sleepUntilDue ? client.idleFor() : 0.0;
     if (idle <= 0.0 && !drew) idle = FIXED_STEP;
+    if (MainThreadQueue::instance().size() > 0) idle = 0.0;  // completions left for the next turn
     idle = std::min(idle, 1.0);
     const double left =
         idle - static_cast<double>(SDL_GetPerformanceCounter() - turnStart) / frequency;

@@ -102,6 +102,9 @@ public:
     // Paste asked for (Ctrl+V, the Paste key): a TextInputEvent with the clipboard's text.
     static inline const std::string PASTE = "paste";
     static constexpr double FIXED_STEP = 1.0 / 60.0;
+    // The time a drawing turn gives completions (results of files, pictures and downloads)
+    // before it leaves the rest for the next turn.
+    static constexpr double COMPLETIONS_PER_TURN_S = 0.004;
 
     explicit Device(DeviceOptions options);
     ~Device() override;

@@ -1,7 +1,9 @@
 #include "platform/device/MainThreadQueue.hpp"
 
 #include <atomic>
+#include <chrono>
 #include <deque>
+#include <limits>
 #include <mutex>
 #include <utility>
 
@@ -109,11 +111,27 @@ MainThreadQueue::Poster MainThreadQueue::poster() const {
 }
 
 std::size_t MainThreadQueue::drain() {
+    return drain(std::numeric_limits<double>::infinity());
+}
+
+std::size_t MainThreadQueue::drain(double budgetSeconds) {
     std::deque<State::Item> batch;
     {
         std::lock_guard lock(_state->mutex);
         batch.swap(_state->items);
     }
+    // What is left of the batch goes back in front of what was posted meanwhile.
+    const auto keepRest = [&] {
+        std::lock_guard lock(_state->mutex);
+        if (_state->closed) return;
+        while (!batch.empty()) {
+            _state->items.push_front(std::move(batch.back()));
+            batch.pop_back();
+        }
+    };
+    const bool timed = budgetSeconds < std::numeric_limits<double>::infinity();
+    const auto start =
+        timed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
     std::size_t ran = 0;
     while (!batch.empty()) {
         State::Item item = std::move(batch.front());
@@ -122,17 +140,17 @@ std::size_t MainThreadQueue::drain() {
             if (item.completion) item.completion();
         } catch (...) {
             // Keep the rest for the next drain; the error itself is not ours to handle.
-            std::lock_guard lock(_state->mutex);
-            if (!_state->closed) {
-                while (!batch.empty()) {
-                    _state->items.push_front(std::move(batch.back()));
-                    batch.pop_back();
-                }
-            }
+            keepRest();
             throw;
         }
         ++ran;
         // `item` goes here: the work counts as under way until its completion has run.
+        if (timed && !batch.empty() &&
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >=
+                budgetSeconds) {
+            keepRest();
+            break;
+        }
     }
     return ran;
 }

@@ -64,6 +64,11 @@ public:
     // Main thread. Runs the completions queued before the call, in posting order; those they
     // post run on the next drain. Returns how many ran.
     std::size_t drain();
+    // The same, stopping once `budgetSeconds` have gone by (after one completion at least):
+    // the rest stay first in line for the next drain. A loop that draws gives each turn only
+    // a part of a frame for completions, so that several arriving together (a file read, a
+    // picture decoded, a download) do not make one long frame.
+    std::size_t drain(double budgetSeconds);
 
     WorkToken beginWork();
     std::size_t pendingWork() const;

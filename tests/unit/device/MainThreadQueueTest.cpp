@@ -28,6 +28,29 @@ TEST(MainThreadQueue, DrainRunsInPostingOrderAndDefersWhatCompletionsPost) {
     EXPECT_EQ(queue.drain(), 0u);
 }
 
+TEST(MainThreadQueue, ADrainOutOfTimeLeavesTheRestFirstInLineWithTheirWorkStillCounted) {
+    MainThreadQueue queue;
+    std::string trace;
+    queue.post([&] {
+        trace += "a";
+        queue.post([&] { trace += "d"; });
+    });
+    queue.post([&] { trace += "b"; }, queue.beginWork());
+    queue.post([&] { trace += "c"; });
+
+    // No time at all: one completion per drain, the batch's rest before what came meanwhile.
+    EXPECT_EQ(queue.drain(0.0), 1u);
+    EXPECT_EQ(trace, "a");
+    EXPECT_EQ(queue.size(), 3u);
+    EXPECT_EQ(queue.pendingWork(), 1u);
+    EXPECT_EQ(queue.drain(0.0), 1u);
+    EXPECT_EQ(queue.pendingWork(), 0u);
+    // Time enough: the rest at once.
+    EXPECT_EQ(queue.drain(60.0), 2u);
+    EXPECT_EQ(trace, "abcd");
+    EXPECT_EQ(queue.drain(0.0), 0u);
+}
+
 TEST(MainThreadQueue, PostsFromManyThreadsAllArriveInEachThreadsOrder) {
     MainThreadQueue queue;
     constexpr int threads = 8;
