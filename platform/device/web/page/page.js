@@ -37,6 +37,7 @@
   // The still of the menu over the canvas goes once the canvas shows the menu, fading out.
   var POSTER_AT_MOST_MS = 10000;
   function hidePoster() {
+    canvas.classList.remove("waiting");
     if (poster.classList.contains("gone")) return;
     poster.classList.add("gone");  // its opacity's transition, none with less motion
     setTimeout(function () { poster.style.display = "none"; }, 300);
