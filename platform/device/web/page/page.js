@@ -40,7 +40,7 @@
     canvas.classList.remove("waiting");
     if (poster.classList.contains("gone")) return;
     poster.classList.add("gone");  // its opacity's transition, none with less motion
-    setTimeout(function () { poster.style.display = "none"; }, 300);
+    setTimeout(function () { poster.style.display = "none"; }, 300);  // once the 0.25 s fade is over
   }
   // Copies that the browser keeps of a load that failed may be the broken ones (a file cut
   // short is still an answer): a retry drops them all and asks the host afresh.
